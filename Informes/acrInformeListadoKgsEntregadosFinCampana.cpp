@@ -253,6 +253,9 @@ void acrInformeListadoKgsEntregadosFinCampana::Detail_Format() {
 
     for (std::size_t i = 0; i < columnasTotales_.size(); ++i)
         totales_[i] += Impreso(columnasTotales_[i].first->Text);
+    // A long company name, or two long surnames and a given name, takes the lines it needs at its
+    // smallest size: the line grows with its rules rather than dropping the end of the name.
+    DarSitioANombres(Detail, {txtNombre});
     rsInforme->MoveNext();
     Detail.PedirOtraPasada();
 }

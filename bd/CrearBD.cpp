@@ -36,6 +36,8 @@ using Valores = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
 constexpr long ErrorArchivoYaExiste = 58;  // the runtime's "file already exists"
 constexpr long ErrorAccesoRuta = 75;       // the runtime's "path/file access error"
+// The most a new database file allows: read and write for its owner and group.
+constexpr mode_t ModoBase = 0660;
 
 // Values of a new configuration row that the gin adjusts later in the configuration window.
 constexpr const char* TrenesDesmotado = "1";
@@ -273,7 +275,9 @@ int Bloquear(int fd) {
 // file, so nothing is made and both stay as they are.
 [[nodiscard]] Reserva ReservarFichero(const std::filesystem::path& fichero, bool& reutilizado) {
     reutilizado = false;
-    int fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    // Every grower's name, NIF and weights: for the gin's users (owner and group, as its key file), never
+    // for every account of the system, whatever the umask leaves.
+    int fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, ModoBase));
     const bool creado = fd >= 0;
     if (fd < 0 && errno == EEXIST) {
         fd = Bloquear(::open(fichero.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
@@ -287,6 +291,9 @@ int Bloquear(int fd) {
                               "Ya existe la base de datos \"" + fichero.string() + "\"; no se sobrescribe.");
         reutilizado = true;
     }
+    struct stat modo {};
+    if (::fstat(fd, &modo) == 0 && (modo.st_mode & 07777 & ~ModoBase) != 0)
+        ::fchmod(fd, modo.st_mode & ModoBase);
     if (fd < 0)
         throw vb::ErrorVB(
             ErrorAccesoRuta, "CrearBaseDatos",
@@ -524,6 +531,7 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
         CrearEsquema(conexion);
         CargarReferencia(conexion);
         InsertarConfiguracion(conexion.Nativo(), carpeta, datos);
+        conexion.EjecutarNativo("PRAGMA user_version = " + std::to_string(MarcaCreacionSinTerminar));
         t.Confirmar();
         conexion.Close();
     } catch (...) {
@@ -532,6 +540,63 @@ std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const
         throw;
     }
     return fichero;
+}
+
+bool CreacionSinTerminar(const std::filesystem::path& fichero) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fichero, ec) || std::filesystem::file_size(fichero, ec) == 0)
+        return false;
+    sqlite3* db = nullptr;
+    bool marcada = false;
+    if (sqlite3_open_v2(fichero.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            marcada = sqlite3_column_int(st, 0) == MarcaCreacionSinTerminar;
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return marcada;
+}
+
+CreacionPendiente LeerCreacionSinTerminar(const std::filesystem::path& fichero) {
+    ado::Connection conexion;
+    conexion.Open(fichero.string());
+    CreacionPendiente r;
+    {
+        Sentencia s(
+            conexion.Nativo(),
+            "SELECT Codigo_Factoria, Campaña, Denominacion_Factoria, TipoBD, Codigo_Factoria_Extra, "
+            "Cif_Nif_Empresa, Codigo_Provincia, Codigo_Ine_Municipio FROM Configuracion_VEXA_Desmotadora",
+            "LeerCreacionSinTerminar");
+        if (!s.Paso())
+            throw vb::ErrorVB(
+                ado::errores::SinFila, "LeerCreacionSinTerminar",
+                "La base de datos \"" + fichero.string() + "\" no tiene fila de configuración.");
+        DatosFactoria& d = r.datos;
+        d.codigo = s.Texto(0).value_or("");
+        d.campana = s.Texto(1).value_or("");
+        d.nombre = s.Texto(2).value_or("");
+        d.tipoBD = std::stol(s.Texto(3).value_or("1"));
+        d.codigoExtra = s.Texto(4).value_or("00");
+        d.cifEmpresa = s.Texto(5).value_or("");
+        d.codigoProvincia = s.Texto(6).value_or("");
+        d.codigoMunicipio = s.Texto(7).value_or("");
+    }
+    {
+        Sentencia s(conexion.Nativo(), "SELECT Huella FROM Clave_Seguridad_Factoria WHERE Registro = 1",
+                    "LeerCreacionSinTerminar");
+        if (s.Paso()) r.datos.huellaClave = s.Texto(0).value_or("");
+    }
+    conexion.Close();
+    return r;
+}
+
+void TerminarCreacion(const std::filesystem::path& fichero) {
+    ado::Connection conexion;
+    conexion.Open(fichero.string());
+    conexion.EjecutarNativo("PRAGMA user_version = 0");
+    conexion.Close();
 }
 
 vb::Fecha FechaLimite(const DatosFactoria& datos) {

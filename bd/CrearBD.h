@@ -69,14 +69,34 @@ void ValidarDatosFactoria(const DatosFactoria& datos);
 // province has no municipality of that number.
 std::optional<std::string> MunicipioReferencia(const std::string& provincia, const std::string& municipio);
 
+// The mark a new database carries (its SQLite user_version) from its creation until the tool that made it
+// has registered it and shown the ADMIN password: a database that still carries it was left by a run
+// that did not finish, and the next run finishes it rather than refusing it.
+inline constexpr int MarcaCreacionSinTerminar = 0x56455841;
+
 // Creates carpeta/"VEXA BD DES.mdb" (and the folder when missing) with the schema, the reference data,
-// the configuration row, the gin's own reception centre "00" and the gin's row of Factoria_Almacen.
+// the configuration row, the gin's own reception centre "00" and the gin's row of Factoria_Almacen,
+// marked unfinished (MarcaCreacionSinTerminar) until TerminarCreacion. The file is made readable and
+// writable by its owner and group only (never by other accounts), as the gin's key file; SQLite gives
+// its journal the same mode.
 // Refuses with vb::ErrorVB 58 when the file already exists and leaves it untouched, but for an empty
 // file that no run is creating any more (one stopped before writing), which it takes over and says so
 // in `vacioReutilizado`; refuses too, touching nothing, when a journal stands beside the name. On any
 // failure nothing is left behind. Returns the file's path.
 std::filesystem::path CrearBaseDatos(const std::filesystem::path& carpeta, const DatosFactoria& datos,
                                      bool* vacioReutilizado = nullptr);
+
+// Whether `fichero` is a database CrearBaseDatos made whose tool run did not finish (it still carries
+// MarcaCreacionSinTerminar). False for any other file, also one that is no database.
+bool CreacionSinTerminar(const std::filesystem::path& fichero);
+// What an unfinished database holds of its gin: its configuration row and the fingerprint it recorded.
+struct CreacionPendiente {
+    DatosFactoria datos;
+};
+// Reads them (vb::ErrorVB when the file cannot be read).
+CreacionPendiente LeerCreacionSinTerminar(const std::filesystem::path& fichero);
+// Takes the mark away: the run that made the database has finished with it.
+void TerminarCreacion(const std::filesystem::path& fichero);
 
 // The reception deadline a new gin stores: the one given, else 30/11 of the campaign's year.
 vb::Fecha FechaLimite(const DatosFactoria& datos);

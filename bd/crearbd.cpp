@@ -1,5 +1,8 @@
 // vexa-crearbd: creates a new gin database and registers it in the local configuration of the user
 // who runs it, so the log-on offers it at the next start of the program.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +15,7 @@
 #include "seguridad/FicheroClaves.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 #include "vb/Formato.h"
 
 namespace {
@@ -48,6 +52,7 @@ const char* const Uso =
 struct ClaveDeLaFactoria {
     vexa::ClaveCodigosSeguridad clave;
     std::filesystem::path creada;  // the file this run made, empty when the key was there already
+    vexa::PermisosClave permisos = vexa::PermisosClave::Reservado;  // of the one already there
 };
 
 std::optional<ClaveDeLaFactoria> ClaveParaLaBase(const std::filesystem::path& carpeta) {
@@ -57,6 +62,7 @@ std::optional<ClaveDeLaFactoria> ClaveParaLaBase(const std::filesystem::path& ca
         const std::filesystem::path enVigor = vexa::FicheroClavesSeguridad();
         if (std::filesystem::exists(std::filesystem::symlink_status(enVigor, ec))) {
             r.clave = vexa::LeerClavesSeguridad(enVigor);
+            r.permisos = vexa::CerrarClaveAOtros(enVigor);
             return r;
         }
         std::filesystem::create_directories(carpeta, ec);
@@ -79,6 +85,23 @@ std::optional<ClaveDeLaFactoria> ClaveParaLaBase(const std::filesystem::path& ca
     }
 }
 
+// Why nothing can be made in `carpeta` (created when missing): it cannot be created, or this user cannot
+// write in it; empty when it can be written.
+std::string CarpetaNoEscribible(const std::filesystem::path& carpeta) {
+    std::error_code ec;
+    std::filesystem::create_directories(carpeta, ec);
+    if (ec)
+        return "no se puede crear la carpeta \"" + carpeta.string() + "\": " + vb::MotivoSistema(ec.value()) +
+               ".";
+    if (::access(carpeta.c_str(), W_OK | X_OK) == 0) return {};
+    const int error = errno;
+    return "no se puede escribir en la carpeta \"" + carpeta.string() + "\": " +
+           (error == EACCES || error == EPERM
+                ? std::string("este usuario no tiene permiso para escribir en ella")
+                : vb::MotivoSistema(error)) +
+           ".";
+}
+
 // Takes back what a failed run made: the database and the key it created.
 void Deshacer(const std::filesystem::path& fichero, const std::filesystem::path& claveCreada) {
     std::error_code ec;
@@ -91,7 +114,8 @@ void Deshacer(const std::filesystem::path& fichero, const std::filesystem::path&
 
 // Where the security-code key is: the codes of official documents, the package files and the ADMIN
 // password depend on it, so every workstation of the gin must read the same file.
-void ExplicarClaveSeguridad(const std::filesystem::path& carpeta, const std::filesystem::path& creada) {
+void ExplicarClaveSeguridad(const std::filesystem::path& carpeta, const std::filesystem::path& creada,
+                            vexa::PermisosClave permisos) {
     std::error_code ec;
     const std::filesystem::path f = vexa::FicheroClavesSeguridad();
     const std::filesystem::path junto =
@@ -118,6 +142,16 @@ void ExplicarClaveSeguridad(const std::filesystem::path& carpeta, const std::fil
     std::cout << (std::filesystem::equivalent(f, junto, ec)
                       ? "\n"
                       : " Copie el\n  fichero de la clave junto a la base de datos.\n");
+    if (permisos == vexa::PermisosClave::Cerrado)
+        std::cout
+            << "  Lo podía leer cualquier cuenta del sistema: se le ha quitado ese permiso, y solo lo leen\n"
+               "  su dueño y su grupo, como la base de datos.\n";
+    else if (permisos == vexa::PermisosClave::AjenoAbierto)
+        std::cerr
+            << "vexa-crearbd: aviso: cualquier cuenta del sistema puede leer el fichero de la clave "
+            << f.string()
+            << ", y con él la contraseña de ADMIN y los códigos de seguridad. No es de este usuario: pida "
+               "a su dueño que quite ese permiso (chmod o-rwx).\n";
 }
 
 // Two spellings of one folder ("/a/b/" and "/a/./b") are the same place.
@@ -190,6 +224,16 @@ int main(int argc, char** argv) {
         }
     }
 
+    // A folder that cannot be written is said as such, before any key is looked for.
+    if (const std::string motivo = CarpetaNoEscribible(carpeta); !motivo.empty()) {
+        std::cerr
+            << "vexa-crearbd: " << motivo << "\n"
+            << "vexa-crearbd: no se ha creado la base de datos ni se ha registrado la factoría. Dé a este "
+               "usuario permiso de escritura en esa carpeta, o indique otra con --carpeta, y repita la "
+               "orden.\n";
+        return SalidaError;
+    }
+
     // The key beside the new database, if one was put there beforehand, is the gin's.
     vexa::FijarCarpetaBaseDatos(std::filesystem::absolute(carpeta).lexically_normal());
     const std::optional<ClaveDeLaFactoria> clave = ClaveParaLaBase(carpeta);
@@ -198,34 +242,75 @@ int main(int argc, char** argv) {
 
     std::filesystem::path fichero;
     bool vacioReutilizado = false;
-    try {
-        fichero = bd::CrearBaseDatos(carpeta, datos, &vacioReutilizado);
-    } catch (const vb::ErrorVB& e) {
-        Deshacer({}, clave->creada);
-        std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
-        std::error_code ec;
-        const std::filesystem::path existente = carpeta / configuracion::NombreFicheroBD;
-        // A database with no key beside it: a run stopped before its key, or a key taken away.
-        if (!clave->creada.empty() && std::filesystem::exists(existente, ec))
-            std::cerr
-                << "vexa-crearbd: esa base de datos no tiene junto a ella el fichero de su clave de los "
-                   "códigos de seguridad ("
-                << clave->creada.string()
-                << "). Si la desmotadora ya trabaja con ella, ponga allí el fichero de su clave; si la "
-                   "dejó una orden anterior interrumpida, retírela y repita la orden.\n";
-        return SalidaError;
+    // A database an earlier run made and did not finish (stopped before it registered the gin or told
+    // the ADMIN password) is finished now, under the same key: the password is computed from the key,
+    // never stored, so this run can tell it again.
+    const std::filesystem::path yaHecha = carpeta / configuracion::NombreFicheroBD;
+    const bool reanudada = clave->creada.empty() && bd::CreacionSinTerminar(yaHecha);
+    if (reanudada) {
+        bd::CreacionPendiente pendiente;
+        try {
+            pendiente = bd::LeerCreacionSinTerminar(yaHecha);
+        } catch (const vb::ErrorVB& e) {
+            std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
+            return SalidaError;
+        }
+        if (pendiente.datos.codigo != datos.codigo || pendiente.datos.campana != datos.campana) {
+            std::cerr << "vexa-crearbd: Ya existe la base de datos \"" << yaHecha.string()
+                      << "\", de la factoría " << pendiente.datos.codigo << " y la campaña "
+                      << pendiente.datos.campana
+                      << ", que una orden anterior dejó sin terminar; no se sobrescribe. Para terminarla, "
+                         "repita aquella orden (--factoria "
+                      << pendiente.datos.codigo << " --campana " << pendiente.datos.campana << ").\n";
+            return SalidaError;
+        }
+        if (pendiente.datos.huellaClave != datos.huellaClave) {
+            std::cerr << "vexa-crearbd: Ya existe la base de datos \"" << yaHecha.string()
+                      << "\", que una orden anterior dejó sin terminar, pero su clave de los códigos de "
+                         "seguridad no es la del fichero "
+                      << vexa::FicheroClavesSeguridad().string()
+                      << ". Ponga en su lugar el fichero de la clave con que se creó y repita la orden.\n";
+            return SalidaError;
+        }
+        // What the database holds is what it was made with.
+        datos = pendiente.datos;
+        fichero = yaHecha;
+        std::cout << "Base de datos: " << fichero.string()
+                  << "\n  La dejó sin terminar una orden anterior interrumpida: se termina ahora.\n"
+                  << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo "
+                  << datos.tipoBD << "\n";
+    } else {
+        try {
+            fichero = bd::CrearBaseDatos(carpeta, datos, &vacioReutilizado);
+        } catch (const vb::ErrorVB& e) {
+            Deshacer({}, clave->creada);
+            std::cerr << "vexa-crearbd: " << e.descripcion << "\n";
+            std::error_code ec;
+            const std::filesystem::path existente = carpeta / configuracion::NombreFicheroBD;
+            // A database with no key beside it: a run stopped before its key, or a key taken away.
+            if (!clave->creada.empty() && std::filesystem::exists(existente, ec))
+                std::cerr
+                    << "vexa-crearbd: esa base de datos no tiene junto a ella el fichero de su clave de los "
+                       "códigos de seguridad ("
+                    << clave->creada.string()
+                    << "). Si la desmotadora ya trabaja con ella, ponga allí el fichero de su clave; si la "
+                       "dejó una orden anterior interrumpida, retírela y repita la orden.\n";
+            return SalidaError;
+        }
     }
-    std::cout << "Base de datos creada: " << fichero.string() << "\n";
-    if (vacioReutilizado)
-        std::cout
-            << "  En su lugar había un fichero vacío, de una orden interrumpida: se ha escrito en él.\n";
-    std::cout << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo " << datos.tipoBD
-              << "\n"
-              << "  Fecha límite de recepción: "
-              << vb::Format(vb::Variant(bd::FechaLimite(datos)), "dd/mm/yyyy") << "\n";
-    if (auto municipio = bd::MunicipioReferencia(datos.codigoProvincia, datos.codigoMunicipio))
-        std::cout << "  Provincia " << datos.codigoProvincia << ", municipio " << datos.codigoMunicipio
-                  << " (" << *municipio << ")\n";
+    if (!reanudada) {
+        std::cout << "Base de datos creada: " << fichero.string() << "\n";
+        if (vacioReutilizado)
+            std::cout
+                << "  En su lugar había un fichero vacío, de una orden interrumpida: se ha escrito en él.\n";
+        std::cout << "  Factoría " << datos.codigo << ", campaña " << datos.campana << ", tipo "
+                  << datos.tipoBD << "\n"
+                  << "  Fecha límite de recepción: "
+                  << vb::Format(vb::Variant(bd::FechaLimite(datos)), "dd/mm/yyyy") << "\n";
+        if (auto municipio = bd::MunicipioReferencia(datos.codigoProvincia, datos.codigoMunicipio))
+            std::cout << "  Provincia " << datos.codigoProvincia << ", municipio " << datos.codigoMunicipio
+                      << " (" << *municipio << ")\n";
+    }
 
     // The optional lists belong to the new database: when one is wrong the database goes too, so the
     // command can simply be run again with the file corrected.
@@ -242,10 +327,16 @@ int main(int argc, char** argv) {
             conexion.Close();
         }
     } catch (const std::exception& e) {
-        Deshacer(fichero, clave->creada);
         const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
+        std::cerr << "vexa-crearbd: " << (error ? error->descripcion : std::string(e.what())) << "\n";
+        // A database an earlier run made stays, unfinished, for the next run to finish.
+        if (reanudada) {
+            std::cerr << "vexa-crearbd: la base de datos sigue sin terminar; corrija el fichero y repita la "
+                         "orden.\n";
+            return SalidaError;
+        }
+        Deshacer(fichero, clave->creada);
         std::cerr
-            << "vexa-crearbd: " << (error ? error->descripcion : std::string(e.what())) << "\n"
             << "vexa-crearbd: no se ha creado la base de datos; corrija el fichero y repita la orden.\n";
         return SalidaError;
     }
@@ -267,8 +358,10 @@ int main(int argc, char** argv) {
         else if (!r.nueva)
             std::cout << "  La factoría ya estaba registrada en esta carpeta.\n";
     } catch (const vb::ErrorVB& e) {
-        std::cerr << "vexa-crearbd: la base de datos está creada, pero no se ha podido registrar: "
-                  << e.descripcion << "\n";
+        std::cerr
+            << "vexa-crearbd: la base de datos está creada, pero no se ha podido registrar: " << e.descripcion
+            << "\nvexa-crearbd: corrija la causa y repita la misma orden: terminará lo que falta y dirá "
+               "la contraseña de ADMIN.\n";
         return SalidaError;
     }
     if (datos.cifEmpresa.empty())
@@ -284,6 +377,14 @@ int main(int argc, char** argv) {
     std::cout << "Usuario ADMIN, contraseña: "
               << vexa::ClaveFactoriaCampana(clave->clave, datos.codigo, datos.campana) << " (campaña "
               << datos.campana << "; no se guarda en ningún sitio: anótela)\n";
-    ExplicarClaveSeguridad(carpeta, clave->creada);
+    ExplicarClaveSeguridad(carpeta, clave->creada, clave->permisos);
+    // Told, and only then finished: a run stopped before this line is finished by the next one.
+    std::cout.flush();
+    try {
+        bd::TerminarCreacion(fichero);
+    } catch (const vb::ErrorVB& e) {
+        std::cerr << "vexa-crearbd: aviso: " << e.descripcion
+                  << " La base de datos está lista; repetir la orden solo volvería a decir lo mismo.\n";
+    }
     return 0;
 }

@@ -158,11 +158,11 @@ std::string TamanoCB(const std::string& linea, long enFichero, const std::string
         if (Uno(resto.substr(0, 1), "GF") && Uno(resto.substr(1, 1), "ECP") &&
             EsNumeroValido(vb::Trim(resto.substr(2)), false))
             return "      " + LugarEnFichero(enFichero, registro, "CB", "bala") + ": el código \"" +
-                   vb::Trim(codigo) + "\" tiene " + std::to_string(vb::Len(vb::Trim(codigo))) +
-                   " caracteres y no puede pasar de " + std::to_string(AnchoBala) + ".";
+                   vb::Trim(codigo) + "\" tiene " + vb::Caracteres(vb::Len(vb::Trim(codigo))) +
+                   " y no puede pasar de " + std::to_string(AnchoBala) + ".";
     }
-    return "      " + LugarEnFichero(enFichero, registro) + ": mide " + std::to_string(linea.size()) +
-           " caracteres en lugar de " + std::to_string(AnchoCB) + ".";
+    return "      " + LugarEnFichero(enFichero, registro) + ": mide " +
+           vb::Caracteres(static_cast<long>(linea.size())) + " en lugar de " + std::to_string(AnchoCB) + ".";
 }
 
 bool LeerRegistrosCB(const CamposLeidos& cp, bool cabeceraValida, std::vector<CamposLeidos>& guardadas,

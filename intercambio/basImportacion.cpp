@@ -157,7 +157,8 @@ std::string Valor(std::string_view valor) {
 
 // Why a line of a fixed-width record is refused for its length, naming the field where it ends.
 std::string LongitudIncorrecta(std::string_view diseno, std::size_t mide, std::size_t ancho) {
-    std::string texto = "mide " + std::to_string(mide) + " caracteres en lugar de " + std::to_string(ancho);
+    std::string texto =
+        "mide " + vb::Caracteres(static_cast<long>(mide)) + " en lugar de " + std::to_string(ancho);
     if (diseno.empty()) return texto + ".";
     const auto& campos = Diseno(diseno).Campos;
     if (mide < ancho)
@@ -243,8 +244,8 @@ void ComprobarEstructura(const EstructuraTipo& e, const std::string& linea, long
         const std::string motivo =
             "   " + Lugar(enFichero, registro) + ": " +
             (EsRegistroCierre(linea)
-                 ? "mide " + std::to_string(linea.size()) + " caracteres; se esperaba un registro " + codigo +
-                       " de " + std::to_string(e.Ancho) + "."
+                 ? "mide " + vb::Caracteres(static_cast<long>(linea.size())) + "; se esperaba un registro " +
+                       codigo + " de " + std::to_string(e.Ancho) + "."
                  : LongitudIncorrecta(e.Diseno, linea.size(), e.Ancho));
         if (e.LineaAncho.empty()) ErrorEnLinea(motivo, false, ErrorEstructura, "ComprobarEstructura");
         EscribirEstadoProceso(motivo, false);

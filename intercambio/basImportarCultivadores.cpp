@@ -184,7 +184,7 @@ bool ComprobarLinea(const std::string& linea, long numero, LineaCultivador& leid
         EscribirEstadoProceso(
             "   Error en el fichero: la línea " + std::to_string(numero) +
                 (linea.empty() ? " está vacía; cada línea de cultivador tiene 72 caracteres."
-                               : " tiene " + std::to_string(linea.size()) + " caracteres y no 72."),
+                               : " tiene " + vb::Caracteres(static_cast<long>(linea.size())) + " y no 72."),
             false);
         AvisarTrasImportacion("Error en el fichero.");
         return false;

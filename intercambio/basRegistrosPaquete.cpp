@@ -372,7 +372,7 @@ void ComprobarValor(const DisenoRegistro& diseno, const CampoRegistro& campo, co
     const std::string que = "lleva en su campo " + std::string(campo.Nombre) + " ";
     throw RegistroNoEscribible(
         diseno.Codigo, d.caracter ? que + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
-                                  : que + "un texto de " + std::to_string(d.largo) + " caracteres y admite " +
+                                  : que + "un texto de " + vb::Caracteres(d.largo) + " y admite " +
                                         std::to_string(limite) + " como mucho");
 }
 
@@ -424,7 +424,7 @@ std::string BloqueTercero(const DisenoRegistro& diseno, const CampoRegistro& cam
             "lleva en su campo " + std::string(campo.Nombre) + " " + quien + ", cuyo dato \"" + dato.dato +
                 "\" " +
                 (d.caracter ? "lleva " + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
-                            : "tiene " + std::to_string(d.largo) + " caracteres y admite " +
+                            : "tiene " + vb::Caracteres(d.largo) + " y admite " +
                                   std::to_string(dato.columna) + " como mucho"),
             "Terceros");
     }
@@ -434,8 +434,8 @@ std::string BloqueTercero(const DisenoRegistro& diseno, const CampoRegistro& cam
 // The line as laid out: the record's width, and every character one the file writes as itself.
 void ComprobarLinea(const DisenoRegistro& diseno, const std::string& linea) {
     if (const long n = vb::Len(linea); n != diseno.Ancho)
-        throw RegistroNoEscribible(diseno.Codigo, "ocupa " + std::to_string(n) + " caracteres en lugar de " +
-                                                      std::to_string(diseno.Ancho));
+        throw RegistroNoEscribible(
+            diseno.Codigo, "ocupa " + vb::Caracteres(n) + " en lugar de " + std::to_string(diseno.Ancho));
     const auto c = vb::BuscarCaracterNoGuardable(linea);
     if (!c.hay) return;
     std::string campo;

@@ -441,6 +441,8 @@ void frmGestionBalas::cmdGuardar_Click() {
                              ventanas::vbExclamation);
             return;
         }
+        // Another workstation's long write: nothing stored, the editor open with what was typed.
+        if (AvisadoOtroPuestoEscribiendo(std::current_exception(), TextoNadaGuardadoDatosEnVentana)) return;
         InformarError(NombreVentana, "cmdGuardar_Click");
         return;
     } catch (...) {

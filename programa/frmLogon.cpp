@@ -108,7 +108,12 @@ void frmLogon::Form_Load() {
         } catch (const vb::ErrorVB&) {
             cargada = false;
         }
-        if (cargada) return;
+        if (cargada) {
+            // The gin is chosen already (the first of the list): the user starts typing the code, and
+            // Tab takes the password to its own box. The list stays one Shift+Tab away.
+            txtUsuario->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         ventanas::UI().MsgBox(TextoSinBaseDatos, ventanas::vbCritical);
         if (!AnadirFactoriaLocal()) ventanas::UI().TerminarPrograma(0);
     }
@@ -344,6 +349,20 @@ bool frmLogon::ClaveAceptada(const ClaveEnVigor& clave, bool administrador, std:
             }
             break;
         case EstadoClave::SinRegistrar:
+            // Whatever file lies beside the database would become the gin's: the administrator's to
+            // decide, asked; anyone else is told who can.
+            if (!administrador) {
+                ventanas::UI().MsgBox(TextoClaveSinRegistrarSoloAdministrador(clave.fichero.string()),
+                                      ventanas::vbExclamation);
+                return false;
+            }
+            if (ventanas::UI().MsgBox(TextoAceptarClavePrimera(clave.fichero.string()),
+                                      ventanas::vbYesNo | ventanas::vbQuestion |
+                                          ventanas::vbDefaultButton2) != ventanas::vbYes) {
+                ventanas::UI().MsgBox(TextoClaveSinRegistrarRechazada(clave.fichero.string()),
+                                      ventanas::vbExclamation);
+                return false;
+            }
             break;
     }
     // Asked before the write; the record is read again under its lock.
@@ -367,6 +386,27 @@ std::string TextoAceptarClaveNueva(const std::string& fichero) {
            "\" no es la que esta desmotadora tiene registrada como suya. ¿Es la clave nueva que le ha dado "
            "la O.R.V. y pasa a ser la de esta desmotadora? Desde ese momento, la clave anterior no calculará "
            "ningún código.";
+}
+
+std::string TextoAceptarClavePrimera(const std::string& fichero) {
+    return "Esta desmotadora no tiene registrada cuál es su clave de los códigos de seguridad. ¿Es la del "
+           "fichero \"" +
+           fichero +
+           "\" la clave de esta desmotadora (la que se creó con ella o la que le ha dado la O.R.V.) y pasa a "
+           "ser la suya? Desde ese momento, con otra clave no se calculará ningún código.";
+}
+
+std::string TextoClaveSinRegistrarSoloAdministrador(const std::string& fichero) {
+    return "Esta desmotadora no tiene registrada cuál es su clave de los códigos de seguridad, y solo el "
+           "administrador (ADMIN) puede aceptar como suya la del fichero \"" +
+           fichero +
+           "\". Pida al administrador que entre una vez como ADMIN y la acepte; después podrá entrar.";
+}
+
+std::string TextoClaveSinRegistrarRechazada(const std::string& fichero) {
+    return "No se ha registrado ninguna clave de los códigos de seguridad: la del fichero \"" + fichero +
+           "\" no es la de esta desmotadora. Ponga en su lugar el fichero de la clave de esta desmotadora y "
+           "vuelva a entrar como ADMIN para aceptarla.";
 }
 
 std::string TextoClaveRegistrada(const std::string& fichero, bool nueva) {

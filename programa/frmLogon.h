@@ -44,6 +44,12 @@ inline std::string TextoBaseSoloLectura(const std::string& fichero) {
 
 // The question to the administrator whose password a key file other than the gin's recorded one gives.
 std::string TextoAceptarClaveNueva(const std::string& fichero);
+// The question to the administrator of a gin with no key recorded yet, whether the key of `fichero` is
+// the gin's own; the refusal of anyone else, saying who can accept it; what is told when the
+// administrator answers no.
+std::string TextoAceptarClavePrimera(const std::string& fichero);
+std::string TextoClaveSinRegistrarSoloAdministrador(const std::string& fichero);
+std::string TextoClaveSinRegistrarRechazada(const std::string& fichero);
 // What is told once the key of `fichero` is recorded as the gin's: a new one the administrator accepted,
 // or the first one of a gin that had none recorded.
 std::string TextoClaveRegistrada(const std::string& fichero, bool nueva);
@@ -81,8 +87,9 @@ private:
     void Aceptar();
     void Aceptado();
     // Whether the key in force lets the user in: the gin's own does; another gin's is refused, but for
-    // the administrator who takes it as the new one when asked; a gin without a record records the key
-    // (stamped with `pin`) and says so. Refusals are told here.
+    // the administrator who takes it as the new one when asked; on a gin without a record only the
+    // administrator, asked, records the key (stamped with `pin`) and is told so; anyone else is refused.
+    // Refusals are told here.
     bool ClaveAceptada(const ClaveEnVigor& clave, bool administrador, std::int32_t pin);
     // Waits, through the clock and showing the seconds left, before an attempt of `usuario` is checked.
     void EsperarIntento(const std::string& usuario);

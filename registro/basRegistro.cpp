@@ -346,7 +346,9 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
         return ResultadoRelacion::Guardada;
     } catch (...) {
         ventanas::UI().IndicarOcupado(false);
-        InformarError(EditorRelacion, "ValidarEntregas");
+        // Another workstation's long write: nothing stored, the sheet's window open with what was typed.
+        if (!AvisadoOtroPuestoEscribiendo(std::current_exception(), TextoNadaGuardadoDatosEnVentana))
+            InformarError(EditorRelacion, "ValidarEntregas");
         return ResultadoRelacion::Fallida;
     }
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "vb/ErrorVB.h"
+#include "vb/Ficheros.h"
 
 namespace vexa {
 
@@ -26,8 +27,9 @@ constexpr std::uint32_t PesoMaximo = 32767;
                           fichero.string() + "\": " + motivo + ".");
 }
 
+// The system's reason in the user's words.
 std::string Sistema(int error) {
-    return std::strerror(error);
+    return vb::MotivoSistema(error);
 }
 
 // Bytes from the kernel's cryptographic source; /dev/urandom where getrandom is missing.

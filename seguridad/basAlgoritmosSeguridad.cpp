@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
@@ -17,6 +19,9 @@
 namespace vexa {
 
 namespace {
+
+// The source every refusal of the key in force carries.
+constexpr const char* FuenteRechazo = "InicializarTablaPesos";
 
 constexpr std::size_t PesosMinimos = 12;  // the key figure reads weights 0 to 11
 constexpr std::int64_t PesoMaximo = 32767;
@@ -47,7 +52,7 @@ bool VariableClavesNombrada() {
 }
 
 [[noreturn]] void ClaveNoValida(const std::filesystem::path& fichero, const std::string& entrada) {
-    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "InicializarTablaPesos",
+    throw vb::ErrorVB(vb::errores::LlamadaNoValida, FuenteRechazo,
                       "La clave de los códigos de seguridad de \"" + fichero.string() +
                           "\" no es válida: " + entrada + ".");
 }
@@ -235,7 +240,7 @@ std::string TextoFaltaClave() {
 void InicializarTablaPesos() {
     tabla = {};  // a key no longer in force is used for nothing
     ClaveEnVigor k = ExaminarClave();
-    if (!k.motivo.empty()) throw vb::ErrorVB(vb::errores::LlamadaNoValida, "InicializarTablaPesos", k.motivo);
+    if (!k.motivo.empty()) throw vb::ErrorVB(vb::errores::LlamadaNoValida, FuenteRechazo, k.motivo);
     tabla = std::move(k.clave);
 }
 
@@ -285,6 +290,9 @@ ClaveEnVigor ExaminarClave() {
             "de esta desmotadora (la copia que se guardó al crearla, o el que le dé la O.R.V.).";
         return r;
     }
+    // A sound key readable by every account is closed to them as soon as it is used, when it is the
+    // user's own file.
+    CerrarClaveAOtros(r.fichero);
     r.huella = HuellaClave(r.clave);
     const std::string registrada = huellaFactoria ? huellaFactoria() : r.huella;
     r.registrada = registrada;
@@ -298,6 +306,20 @@ ClaveEnVigor ExaminarClave() {
         r.motivo = TextoClaveAjena(r.fichero);
     }
     return r;
+}
+
+PermisosClave CerrarClaveAOtros(const std::filesystem::path& fichero) {
+    struct stat datos {};
+    if (stat(fichero.c_str(), &datos) != 0 || !S_ISREG(datos.st_mode) || (datos.st_mode & 0007) == 0)
+        return PermisosClave::Reservado;
+    if (datos.st_uid != geteuid() || chmod(fichero.c_str(), datos.st_mode & 07770) != 0)
+        return PermisosClave::AjenoAbierto;
+    return PermisosClave::Cerrado;
+}
+
+bool EsRechazoDeClave(const std::exception& e) {
+    const auto* error = dynamic_cast<const vb::ErrorVB*>(&e);
+    return error && error->numero == vb::errores::LlamadaNoValida && error->fuente == FuenteRechazo;
 }
 
 std::string ClaveNoDisponible() {

@@ -24,6 +24,7 @@
 //
 // Characters count by their Windows-1252 code ("Ñ" is 209), whatever the text's own encoding.
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -64,6 +65,13 @@ std::string TextoFaltaClave();
 // the file and the fault, so no code is made with a wrong key.
 ClaveCodigosSeguridad LeerClavesSeguridad(const std::filesystem::path& fichero);
 
+// A key file every account of the system may read (one put in place by hand under a usual umask) gives
+// away the gin's codes and its ADMIN password. When the file is this user's, the other accounts' rights
+// are taken away (Cerrado), leaving owner and group as they were; when it is another user's, nothing
+// can be done here (AjenoAbierto), and the caller tells. Reservado: no other account may read it.
+enum class PermisosClave { Reservado, Cerrado, AjenoAbierto };
+PermisosClave CerrarClaveAOtros(const std::filesystem::path& fichero);
+
 // What identifies a key without telling it: a BLAKE2b hash under a context of its own of the key's values, 64
 // hexadecimal digits. The gin's database records its own key's fingerprint; the key itself is nowhere but
 // in its file.
@@ -95,6 +103,11 @@ struct ClaveEnVigor {
 ClaveEnVigor ExaminarClave();
 // The refusal of another gin's key: the file, and the ways out.
 std::string TextoClaveAjena(const std::filesystem::path& fichero);
+
+// Whether `e` is the refusal of the key in force (missing, not a key, another gin's): what needs a code
+// is refused in those words, a plain refusal the user mends by putting the right file in place, never a
+// failure of the program.
+bool EsRechazoDeClave(const std::exception& e);
 
 // (Re)fills the module's table of weights and constants from FicheroClavesSeguridad(); without a file
 // there, ErrorVB 5 with TextoFaltaClave(); with another gin's key, ErrorVB 5 with TextoClaveAjena().

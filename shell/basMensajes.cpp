@@ -218,6 +218,19 @@ void AvisarOtroPuestoEscribiendo(const std::string& resultado) {
         ventanas::vbExclamation | ventanas::vbOKOnly);
 }
 
+bool AvisadoOtroPuestoEscribiendo(std::exception_ptr error, const std::string& resultado) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        if (!EsBaseDeDatosOcupada(e)) return false;
+    } catch (...) {
+        return false;
+    }
+    AvisarOtroPuestoEscribiendo(resultado);
+    return true;
+}
+
 std::int16_t MostrarMensaje(std::int16_t numero, const std::string& textoExtra) {
     const auto entrada = TablaMensajes(numero);
     if (!entrada)

@@ -37,6 +37,12 @@ bool EsBaseDeDatosOcupada(const std::exception& e);
 // Tells that in the plain box every act that met it shows (no error window: nothing failed but the
 // wait), with `resultado`, what became of the act ("No se ha guardado nada."), after it.
 void AvisarOtroPuestoEscribiendo(const std::string& resultado = {});
+// A save's `resultado` there: the window keeps what was typed.
+inline constexpr const char* TextoNadaGuardadoDatosEnVentana =
+    "No se ha guardado nada; sus datos siguen en la ventana.";
+// When `error` is that failure, tells it so (AvisarOtroPuestoEscribiendo) and returns true; else false
+// and nothing shown.
+bool AvisadoOtroPuestoEscribiendo(std::exception_ptr error, const std::string& resultado = {});
 
 // Modes of MostrarCuadroDialogo.
 constexpr int DialogoAbrir = 1;

@@ -11,7 +11,9 @@
 #include <optional>
 
 #include "datos/ClaseTabla.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
 #include "shell/Globales.h"
+#include "shell/basMensajes.h"
 #include "ui_frmError.h"
 #include "vb/ErrorVB.h"
 #include "vb/Formato.h"
@@ -186,6 +188,21 @@ std::optional<ado::ErrorConexion> FalloDelFichero(long numero) {
     return primero;
 }
 
+// The key in force refused for what needs a code (a document's print): told in a plain box, as
+// every refusal for the key is, never as a failure of the program. False for any other failure.
+bool AvisadoRechazoDeClave(std::exception_ptr error) {
+    if (!error) return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        if (!EsRechazoDeClave(e)) return false;
+        ventanas::Avisar(static_cast<const vb::ErrorVB&>(e).descripcion, ventanas::vbExclamation);
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
 }  // namespace
 
 void InformarError(const std::string& modulo, const std::string& procedimiento, std::exception_ptr error,
@@ -196,6 +213,22 @@ void InformarError(const std::string& modulo, const std::string& procedimiento, 
         return;
     }
     ventanas::NotarFalloInformado();
+    // Nothing failed but another workstation's long write outlasting the wait, or the key: the same
+    // plain box every act shows for it; the log keeps where it happened.
+    if (AvisadoOtroPuestoEscribiendo(error)) {
+        // The log keeps the engine's text, as for the error window.
+        const bool motor = ConexionBD && !ConexionBD->Errors().empty() &&
+                           ConexionBD->Errors().front().numero == ado::errores::Bloqueo;
+        EscribirLineaLog(
+            modulo + ":" + procedimiento + ":" +
+                (motor ? SinFuentesEntreCorchetes(ConexionBD->Errors().front().descripcion) : e.descripcion),
+            2);
+        return;
+    }
+    if (AvisadoRechazoDeClave(error)) {
+        EscribirLineaLog(modulo + ":" + procedimiento + ":" + e.descripcion, 2);
+        return;
+    }
     if (const auto fichero = FalloDelFichero(e.numero)) {
         // The gin's file failed (its folder gone or not writable, a full disk, a damaged file): the
         // user's to mend, told plainly with what to do; the log keeps the engine's text.

@@ -47,7 +47,8 @@ using CajasValidacion = std::vector<ventanas::CajaDelMensaje>;
 // record's values, a refusal of one of them (-9900) is no failure: its message is told as a box's,
 // with the focus in the box `cajas` gives for it. A failure of the gin file the user can mend
 // (its folder gone or not writable, a read-only or damaged file, a full disk) is told in a plain box
-// with what to do, and logged as the window would.
+// with what to do, and logged as the window would; so is another workstation's long write outlasting the
+// wait (AvisarOtroPuestoEscribiendo) and the refusal of the key in force for what needs a code.
 void InformarError(const std::string& modulo, const std::string& procedimiento,
                    std::exception_ptr error = std::current_exception(), const CajasValidacion& cajas = {});
 // A handler's body run under the error window: a runtime error it raises is reported under `modulo`

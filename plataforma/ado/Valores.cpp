@@ -311,8 +311,8 @@ vb::Variant ValorParaColumna(const vb::Variant& v, DataTypeEnum tipo, long taman
                 const long n = vb::Len(r.texto());
                 if (n > tamano)
                     Lanzar(errores::DatosDemasiadoLargos, fuente,
-                           "El texto de " + std::to_string(n) + " caracteres no cabe en el campo " +
-                               std::string(campo) + " (" + std::to_string(tamano) + " caracteres).");
+                           "El texto de " + vb::Caracteres(n) + " no cabe en el campo " + std::string(campo) +
+                               " (" + vb::Caracteres(tamano) + ").");
             }
             return r;
         }

@@ -302,12 +302,16 @@ std::string NombrarCaracter(char32_t c) {
     return "el carácter «" + Utf8(c) + "» (fuera del código de página Windows-1252)";
 }
 
+std::string Caracteres(long n) {
+    return std::to_string(n) + (n == 1 ? " carácter" : " caracteres");
+}
+
 std::string MotivoTextoNoGuardable(std::string_view s, long largo, std::string_view campo) {
     if (const auto c = BuscarCaracterNoGuardable(s); c.hay)
         return "El dato " + std::string(campo) + " lleva en la posición " + std::to_string(c.posicion) + " " +
                NombrarCaracter(c.caracter) + ", que no se puede guardar: escríbalo sin él.";
     if (const long n = Len(s); largo > 0 && n > largo)
-        return "El dato " + std::string(campo) + " tiene " + std::to_string(n) + " caracteres y admite " +
+        return "El dato " + std::string(campo) + " tiene " + Caracteres(n) + " y admite " +
                std::to_string(largo) + " como mucho: acórtelo.";
     return {};
 }

@@ -47,6 +47,8 @@ CaracterNoGuardable BuscarCaracterNoGuardable(std::string_view s);
 // How a message names that character: "un salto de línea", "un tabulador", "el carácter de control
 // 0x1A", "el carácter «中» (fuera del código de página Windows-1252)".
 std::string NombrarCaracter(char32_t c);
+// A count of characters as a message says it: "1 carácter", "40 caracteres".
+std::string Caracteres(long n);
 // What a text stored in a field of `largo` characters (0: no limit) may not be, in the program's words
 // about the field `campo`; empty when it may be stored.
 std::string MotivoTextoNoGuardable(std::string_view s, long largo, std::string_view campo);

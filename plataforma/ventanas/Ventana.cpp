@@ -550,7 +550,7 @@ void DecirQueNoCabe(const QLineEdit& caja, qsizetype tiene, const char* como) {
     const QString nombre = NombreDeCaja(CajaVisible(caja));
     Avisar(std::string("El texto ") + como + " no cabe" +
                (nombre.isEmpty() ? "" : " en «" + Texto(nombre) + "»") + ": admite " +
-               std::to_string(LargoMaximo(caja)) + " caracteres y tiene " + std::to_string(tiene) + ".",
+               vb::Caracteres(LargoMaximo(caja)) + " y tiene " + std::to_string(tiene) + ".",
            vbExclamation);
 }
 

@@ -2,7 +2,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QSettings>
 #include <fstream>
@@ -11,7 +13,9 @@
 
 #include "bd/ClaveRegistrada.h"
 #include "bd/ConsultaNativa.h"
+#include "bd/CrearBD.h"
 #include "comun/BaseDatosPrueba.h"
+#include "seguridad/FicheroClaves.h"
 #include "seguridad/basAlgoritmosSeguridad.h"
 
 extern char** environ;
@@ -263,6 +267,187 @@ TEST_F(HerramientaCrearBD, SinUnaClaveQueSirvaNoSeHaceNiRegistraNada) {
         const auto bien = Ejecutar(Basicos());
         EXPECT_EQ(bien.codigo, 0) << bien.errores;
     }
+}
+
+// A run stopped after it made the database and before it told the ADMIN password (or registered the
+// gin) leaves the database marked unfinished; the same command run again finishes it: it registers the
+// gin and tells the password the gin's key gives, without touching the tables. Once finished, a database
+// is refused as any other. Another gin's command, or another key, finds it refused and left as it was.
+TEST_F(HerramientaCrearBD, UnaOrdenInterrumpidaLaTerminaLaSiguienteYDiceLaContrasena) {
+    const auto fichero = Carpeta() / "VEXA BD DES.mdb";
+    const auto claves = Carpeta() / vexa::NombreFicheroClaves;
+    const auto marca = [&] {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(fichero.c_str(), &db), SQLITE_OK);
+        const auto v = prueba_bd::Valor(db, "PRAGMA user_version");
+        sqlite3_close(db);
+        return v.value_or("");
+    };
+    const auto interrumpir = [&] {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(fichero.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(
+                      db, ("PRAGMA user_version = " + std::to_string(bd::MarcaCreacionSinTerminar)).c_str(),
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        std::filesystem::remove(Ini());
+    };
+
+    // What the database itself is made with: the mark, until the tool has finished with it.
+    {
+        CarpetaTemporal otra;
+        const auto hecha =
+            bd::CrearBaseDatos(otra.Ruta(), {.codigo = "07", .campana = "2024", .nombre = "X"});
+        EXPECT_TRUE(bd::CreacionSinTerminar(hecha));
+        bd::TerminarCreacion(hecha);
+        EXPECT_FALSE(bd::CreacionSinTerminar(hecha));
+    }
+    const auto primera = Ejecutar(Basicos());
+    ASSERT_EQ(primera.codigo, 0) << primera.errores;
+    EXPECT_EQ(marca(), "0");
+    const std::string contrasena = ContraseñaAdmin(primera.salida);
+    ASSERT_EQ(contrasena.size(), 4u);
+
+    interrumpir();
+    const std::string tablas = [&] {
+        ado::Connection c;
+        c.Open(fichero.string());
+        return *prueba_bd::Valor(c.Nativo(),
+                                 "SELECT COUNT(*) || '/' || MAX(Denominacion_Factoria) FROM "
+                                 "Configuracion_VEXA_Desmotadora");
+    }();
+    // Another gin's or another campaign's command: refused, saying which command finishes it.
+    auto otraCampana = Basicos();
+    otraCampana[5] = "2025";
+    auto r = Ejecutar(otraCampana);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("de la factoría 07 y la campaña 2024, que una orden anterior dejó sin terminar"),
+              std::string::npos)
+        << r.errores;
+    EXPECT_NE(r.errores.find("--factoria 07 --campana 2024"), std::string::npos) << r.errores;
+    EXPECT_EQ(r.salida.find("Usuario ADMIN"), std::string::npos) << r.salida;
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+    // Another key in its place: refused, the key and the database left as they are.
+    const std::string clavePropia = Leer(claves);
+    std::filesystem::remove(claves);
+    ASSERT_TRUE(vexa::CrearFicheroClaves(claves, vexa::ClaveAleatoria(), Carpeta()));
+    r = Ejecutar(Basicos());
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("su clave de los códigos de seguridad no es la del fichero " + claves.string()),
+              std::string::npos)
+        << r.errores;
+    EXPECT_EQ(r.salida.find("Usuario ADMIN"), std::string::npos) << r.salida;
+    EXPECT_EQ(marca(), std::to_string(bd::MarcaCreacionSinTerminar));
+    std::filesystem::remove(claves);
+    std::ofstream(claves) << clavePropia;
+
+    // The same command finishes it and tells the same password.
+    r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_NE(r.salida.find("La dejó sin terminar una orden anterior interrumpida: se termina ahora."),
+              std::string::npos)
+        << r.salida;
+    EXPECT_EQ(ContraseñaAdmin(r.salida), contrasena);
+    EXPECT_EQ(marca(), "0");
+    QSettings ajustes(QString::fromStdString(Ini().string()), QSettings::IniFormat);
+    EXPECT_EQ(ajustes.value("Factoria0700/DirectorioBD").toString().toStdString(), Carpeta().string() + "/");
+    {
+        ado::Connection c;
+        c.Open(fichero.string());
+        EXPECT_EQ(*prueba_bd::Valor(c.Nativo(),
+                                    "SELECT COUNT(*) || '/' || MAX(Denominacion_Factoria) FROM "
+                                    "Configuracion_VEXA_Desmotadora"),
+                  tablas);
+    }
+    // Finished: refused as any database already there.
+    r = Ejecutar(Basicos());
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.errores.find("Ya existe la base de datos"), std::string::npos) << r.errores;
+}
+
+// A folder the user cannot write is said as such, in the program's words and naming the folder, with
+// nothing about the key file; nothing is made.
+TEST_F(HerramientaCrearBD, UnaCarpetaSinPermisoDeEscrituraSeDiceComoTal) {
+    std::filesystem::create_directories(Carpeta());
+    {
+        comun::ProtegerContraEscritura protegida(Carpeta());
+        if (!protegida.Activa()) GTEST_SKIP() << "this machine cannot make a folder read-only";
+        const auto r = Ejecutar(Basicos());
+        EXPECT_EQ(r.codigo, 1);
+        EXPECT_NE(r.errores.find("vexa-crearbd: no se puede escribir en la carpeta \"" + Carpeta().string() +
+                                 "\": "),
+                  std::string::npos)
+            << r.errores;
+        EXPECT_NE(r.errores.find("Dé a este usuario permiso de escritura en esa carpeta"), std::string::npos)
+            << r.errores;
+        for (const char* nunca : {"Ponga en ese lugar el fichero", "clave", "Permission", "permitted"})
+            EXPECT_EQ(r.errores.find(nunca), std::string::npos) << nunca << "\n" << r.errores;
+        EXPECT_TRUE(std::filesystem::is_empty(Carpeta()));
+        EXPECT_FALSE(std::filesystem::exists(Ini()));
+    }
+    EXPECT_EQ(Ejecutar(Basicos()).codigo, 0);
+}
+
+// Under the usual umask (022) the gin's database, its journal and the key file the tool makes are for
+// the gin's users alone (0640), never for every account; a key file put in place by hand readable by
+// every account is closed to them when it is the user's, and the tool says so; another user's is told.
+TEST_F(HerramientaCrearBD, LaBaseSuDiarioYLaClaveNoLosLeeCualquierCuenta) {
+    struct Mascara {
+        mode_t antes = ::umask(022);
+        ~Mascara() { ::umask(antes); }
+    } mascara;
+    const auto fichero = Carpeta() / "VEXA BD DES.mdb";
+    const auto claves = Carpeta() / vexa::NombreFicheroClaves;
+    const auto modo = [](const std::filesystem::path& f) {
+        return static_cast<unsigned>(std::filesystem::status(f).permissions() & std::filesystem::perms::mask);
+    };
+    auto r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(modo(fichero), 0640u);
+    EXPECT_EQ(modo(claves), 0640u);
+    // A journal kept after a write takes the database's mode.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(fichero.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db, "PRAGMA journal_mode = PERSIST; CREATE TABLE Prueba (x); DROP TABLE Prueba;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+        const std::filesystem::path diario = fichero.string() + "-journal";
+        ASSERT_TRUE(std::filesystem::exists(diario));
+        EXPECT_EQ(modo(diario), 0640u);
+    }
+
+    // A key file put beside the database by hand, as umask 022 leaves it.
+    std::filesystem::remove_all(Carpeta());
+    std::filesystem::remove(Ini());
+    std::filesystem::create_directories(Carpeta());
+    std::ofstream(claves) << vexa::TextoFicheroClaves(vexa::ClaveAleatoria());
+    ASSERT_EQ(modo(claves), 0644u);
+    r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(modo(claves), 0640u);
+    EXPECT_EQ(modo(fichero), 0640u);
+    EXPECT_NE(r.salida.find("Lo podía leer cualquier cuenta del sistema: se le ha quitado ese permiso"),
+              std::string::npos)
+        << r.salida;
+
+    // Another user's: nothing the tool can do but say it.
+    std::filesystem::remove_all(Carpeta());
+    std::filesystem::remove(Ini());
+    std::filesystem::create_directories(Carpeta());
+    std::ofstream(claves) << vexa::TextoFicheroClaves(vexa::ClaveAleatoria());
+    if (::chown(claves.c_str(), ::geteuid() + 1000, static_cast<gid_t>(-1)) != 0)
+        GTEST_SKIP() << "this user cannot give a file to another";
+    r = Ejecutar(Basicos());
+    ASSERT_EQ(r.codigo, 0) << r.errores;
+    EXPECT_EQ(modo(claves), 0644u);
+    EXPECT_NE(r.errores.find("aviso: cualquier cuenta del sistema puede leer el fichero de la clave " +
+                             claves.string()),
+              std::string::npos)
+        << r.errores;
 }
 
 TEST_F(HerramientaCrearBD, NoTocaUnaBaseExistente) {

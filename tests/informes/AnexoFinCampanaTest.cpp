@@ -20,6 +20,7 @@
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
+#include "vb/Texto.h"
 
 using namespace informes;
 using pruebas::Nulo;
@@ -280,6 +281,63 @@ TEST_F(Anexo, NingunContratoYNingunNombreSeLeenIgualEnCualquierForma) {
     const Documento& uno = porCultivador->Ejecutar();
     EXPECT_EQ(Unidos(uno, "txtNombre"), "ALGODONES DEL ESTE SL");
     EXPECT_EQ(Unidos(uno, "txtKilosEntregados"), "1.200");
+}
+
+// A grower's name past the two lines of its column at the smallest size (a long company name; two long
+// surnames and a given name) is printed whole in both forms: the line grows with its rules, every word
+// of the name is in the PDF, and nothing runs into anything else.
+TEST_F(Anexo, UnNombreLargoSeImprimeEnteroEnAmbasFormas) {
+    const std::string empresa =
+        "SOCIEDAD COOPERATIVA ANDALUZA AGRICOLA Y GANADERA DE LAS MARISMAS DEL BAJO GUADALQUIVIR "
+        "ZORZALEÑA SC";
+    ASSERT_EQ(vb::Len(empresa), 100);
+    const double cooperativa = Tercero("F11111111", empresa, Nulo, Nulo);
+    const double persona =
+        Tercero("12345678Z", "FERNANDEZ DE CORDOBA Y MONTEMAYOR DE LA TORRE ALTAMIRANO",
+                "GUTIERREZ DE LOS RIOS Y SAAVEDRA DE VILLALOBOS", "MARIA DE LOS ANGELES INMACULADA VALVERDE");
+    Parte(Entrega(Dia(10, 10), 1000), cooperativa, 1000, "C0000001", Nulo, 1000);
+    Parte(Entrega(Dia(11, 10), 800), persona, 800, "C0000002", Nulo, 800);
+    const double corto = Tercero("22222222J", "PÉREZ", "GIL", "EVA");
+    Parte(Entrega(Dia(12, 10), 600), corto, 600, "C0000003", Nulo, 600);
+    const std::string nombrePersona =
+        "FERNANDEZ DE CORDOBA Y MONTEMAYOR DE LA TORRE ALTAMIRANO GUTIERREZ DE LOS RIOS Y SAAVEDRA DE "
+        "VILLALOBOS, MARIA DE LOS ANGELES INMACULADA VALVERDE";
+    for (const bool contratos : {false, true}) {
+        SCOPED_TRACE(contratos ? "por contratos" : "por cultivador");
+        auto informe =
+            contratos ? informes.InformeKgsEntregadosFinCampanaContratos("12345678Z", "EVA PÉREZ GIL", "1")
+                      : informes.InformeKgsEntregadosFinCampana("12345678Z", "EVA PÉREZ GIL", "1");
+        const Documento& doc = informe->Ejecutar();
+        // The lines drawn for each name hold it whole.
+        std::vector<std::string> dibujados;
+        std::vector<double> altos;
+        for (const auto& pagina : doc.paginas)
+            for (const auto& e : pagina.elementos)
+                if (const auto* t = std::get_if<ElemTexto>(&e); t && t->control == "txtNombre") {
+                    std::string junto;
+                    for (const auto& l : t->lineas) junto += (junto.empty() ? "" : " ") + l;
+                    dibujados.push_back(junto);
+                    altos.push_back(t->caja.alto);
+                    EXPECT_FALSE(t->recortar) << junto;
+                }
+        ASSERT_EQ(dibujados.size(), 3u);
+        EXPECT_EQ(dibujados[0], nombrePersona);
+        EXPECT_EQ(dibujados[1], "PÉREZ GIL, EVA");
+        EXPECT_EQ(dibujados[2], empresa);
+        // The long names took more than the two lines of the designed box; the short one did not.
+        EXPECT_GT(altos[0], 300);
+        EXPECT_GT(altos[2], 300);
+        EXPECT_LT(altos[1], 300);
+        EXPECT_EQ(Unidos(doc, "txtKilosEntregados"), "800|600|1.000");
+        pruebas::DocumentoEnSuSitio(doc);
+
+        const auto pdf = base->Carpeta() / (contratos ? "anexo contratos.pdf" : "anexo.pdf");
+        informes::ExportarPdf(doc, pdf.string());
+        const std::string texto = comun::TextoPdf(pdf);
+        for (const char* palabra :
+             {"ZORZALEÑA", "GUADALQUIVIR", "ALTAMIRANO", "VILLALOBOS", "INMACULADA", "VALVERDE", "SAAVEDRA"})
+            EXPECT_NE(texto.find(palabra), std::string::npos) << palabra << "\n" << texto;
+    }
 }
 
 // A campaign with every case the figures meet: several growers and contracts (a second contract empty,

@@ -11,6 +11,7 @@
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "shell/VentanaLista.h"
+#include "shell/basMensajes.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -129,6 +130,40 @@ TEST_F(VentanaBalasTest, LasComprobacionesDejanLaBalaSinGuardar) {
     T(w.txtPesoNeto, "999");
     w.cmdGuardar_Click();
     EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Numero_Bala = '00013' AND Peso_Neto = 999"), 1);
+}
+
+// A save that waits out another workstation's long write is told in the plain box the delivery editor's
+// save shows, never the error window: nothing stored, the editor open with what was typed. Once the other
+// workstation has finished, the same save goes through.
+TEST_F(VentanaBalasTest, UnGuardadoQueEsperaAOtroPuestoLoDiceEnUnaCajaYGuardaDespues) {
+    Bala("1", 7, "15/10/2023", 200);
+    vexa::ModoGestionBalas = vexa::ModoAnadir;
+    vexa::frmGestionBalas w;
+    w.Load();
+    T(w.txtTren, "1");
+    w.txtTren_LostFocus();
+    ASSERT_EQ(T(w.txtNumeroBala), "00008");
+    T(w.txtPesoNeto, "230");
+    Mensajes();
+    const auto antes = Foto();
+    ado::Connection otro;
+    otro.Open(vexa::ConexionBD->Fichero());
+    otro.BeginTrans();  // the other workstation's long write, holding the lock
+    vexa::ConexionBD->TiempoEsperaBloqueo(50);
+    w.cmdGuardar_Click();
+    otro.RollbackTrans();
+    vexa::ConexionBD->TiempoEsperaBloqueo(10000);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{std::string(vexa::TextoOtroPuestoEscribiendo) + " " +
+                                                   vexa::TextoNadaGuardadoDatosEnVentana});
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    EXPECT_FALSE(vexa::BalasModificadas);
+    EXPECT_EQ(T(w.txtNumeroBala), "00008");
+    EXPECT_EQ(T(w.txtPesoNeto), "230");
+
+    w.cmdGuardar_Click();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Numero_Bala = '00008' AND Peso_Neto = 230"), 1);
 }
 
 // Humidity keeps its decimals, typed with a comma or a point: the box shows what is stored. Letters in

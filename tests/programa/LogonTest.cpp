@@ -246,24 +246,63 @@ TEST_F(Logon, LaClaveDeOtraDesmotadoraSeRechazaYSoloElAdministradorLaAceptaComoN
     EXPECT_EQ(CarpetaBaseDatos(), base.Fichero().parent_path());
 }
 
-// A gin made before it recorded its key (or before the table existed): the first key a user logs on
-// with becomes its own, and the user is told once.
-TEST_F(Logon, UnaDesmotadoraSinClaveRegistradaTomaLaPrimeraYLoDice) {
+// A gin made before it recorded its key (or before the table existed): whatever key file lies beside it
+// becomes its own only when the administrator, asked, says so; a clerk is refused in words that say who
+// can, and nothing is recorded. Once the administrator has accepted it, the clerk enters with no word.
+TEST_F(Logon, UnaDesmotadoraSinClaveRegistradaSoloLaAceptaElAdministradorPreguntado) {
+    const std::string fichero = comun::FicheroClavePrueba().string();
     const std::string propia = HuellaClave(LeerClavesSeguridad(comun::FicheroClavePrueba()));
+    const std::string admin = CalcularClaveAdministrador("01", "2023");
+    struct Paso {
+        const char* nombre;
+        std::string usuario, contrasena;
+        std::optional<int> respuesta;  // to the question, when it is asked
+        bool validado;
+        std::vector<std::string> mensajes;
+        std::string huella;  // recorded after the attempt
+    };
+    const Paso pasos[] = {
+        {"un usuario",
+         "PEPE01",
+         "secreto",
+         std::nullopt,
+         false,
+         {TextoClaveSinRegistrarSoloAdministrador(fichero)},
+         ""},
+        {"el administrador, que no la acepta",
+         "ADMIN",
+         admin,
+         ventanas::vbNo,
+         false,
+         {TextoAceptarClavePrimera(fichero), TextoClaveSinRegistrarRechazada(fichero)},
+         ""},
+        {"el administrador, que la acepta",
+         "ADMIN",
+         admin,
+         ventanas::vbYes,
+         true,
+         {TextoAceptarClavePrimera(fichero), TextoClaveRegistrada(fichero, false)},
+         propia},
+        {"el usuario después", "PEPE01", "secreto", std::nullopt, true, {}, propia},
+    };
     const char* const anteriores[] = {"DELETE FROM Clave_Seguridad_Factoria",
                                       "DROP TABLE Clave_Seguridad_Factoria"};
     for (const char* anterior : anteriores) {
         SCOPED_TRACE(anterior);
         Sql(anterior);
-        Intento r = Intentar("PEPE01", "secreto");
-        EXPECT_TRUE(r.validado);
-        ASSERT_EQ(r.mensajes.size(), 1u);
-        EXPECT_EQ(r.mensajes[0].texto, TextoClaveRegistrada(comun::FicheroClavePrueba().string(), false));
-        EXPECT_EQ(r.mensajes[0].estilo & ventanas::vbInformation, ventanas::vbInformation);
-        EXPECT_EQ(bd::HuellaRegistrada(base.Conexion()), propia);
-        r = Intentar("PEPE01", "secreto");
-        EXPECT_TRUE(r.validado);
-        EXPECT_TRUE(r.mensajes.empty());
+        for (const Paso& p : pasos) {
+            SCOPED_TRACE(p.nombre);
+            UsuarioValidado = false;
+            if (p.respuesta) ui->ResponderMsgBox(*p.respuesta);
+            const Intento r = Intentar(p.usuario, p.contrasena);
+            EXPECT_EQ(r.validado, p.validado);
+            std::vector<std::string> textos;
+            for (const auto& m : r.mensajes) textos.push_back(m.texto);
+            EXPECT_EQ(textos, p.mensajes);
+            // The refusals are plain boxes, never the error window's critical one.
+            for (const auto& m : r.mensajes) EXPECT_NE(m.estilo & 0x70, ventanas::vbCritical) << m.texto;
+            EXPECT_EQ(bd::HuellaRegistrada(base.Conexion()), p.huella);
+        }
     }
 }
 
@@ -668,6 +707,46 @@ TEST_F(Logon, UnaBaseDeDatosSinPermisoDeEscrituraSeRechaza) {
         EXPECT_EQ(r.mensajes[0].estilo, ventanas::vbCritical);
         EXPECT_FALSE(ConexionBD);
     }
+}
+
+// The window opens with the focus in the user's box: the code typed, Tab, and the password typed with no
+// click each land in their own box (the password never in clear in the code's box), and Enter accepts.
+TEST_F(Logon, CodigoTabYContrasenaTecleadosVanACadaCaja) {
+    std::string focoInicial, usuario, contrasena;
+    ui->AlMostrar("frmLogon", [&](QDialog& d) {
+        auto& f = static_cast<frmLogon&>(d);
+        const auto pulsar = [&](Qt::Key tecla, const QString& texto) {
+            QWidget* foco = d.focusWidget();
+            ASSERT_NE(foco, nullptr);
+            QKeyEvent baja(QEvent::KeyPress, tecla, Qt::NoModifier, texto);
+            QApplication::sendEvent(foco, &baja);
+            QKeyEvent sube(QEvent::KeyRelease, tecla, Qt::NoModifier, texto);
+            QApplication::sendEvent(foco, &sube);
+        };
+        const auto teclear = [&](const std::string& texto) {
+            for (char c : texto) {
+                const QChar q = QChar::fromLatin1(c);
+                pulsar(static_cast<Qt::Key>(q.toUpper().unicode()), QString(q));
+            }
+        };
+        focoInicial = d.focusWidget() ? ventanas::Texto(d.focusWidget()->objectName()) : std::string();
+        teclear("PEPE01");
+        pulsar(Qt::Key_Tab, QStringLiteral("\t"));
+        teclear("secreto");
+        usuario = ventanas::Texto(f.txtUsuario->text());
+        contrasena = ventanas::Texto(f.txtContraseña->text());
+        // Enter in the password box goes on to the accept button, and Enter there accepts.
+        pulsar(Qt::Key_Return, QStringLiteral("\r"));
+        if (f.isVisible()) pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    {
+        frmLogon logon;
+        logon.ShowModal();
+    }
+    EXPECT_EQ(focoInicial, "txtUsuario");
+    EXPECT_EQ(usuario, "PEPE01");
+    EXPECT_EQ(contrasena, "secreto");
+    EXPECT_TRUE(UsuarioValidado);
 }
 
 TEST_F(Logon, CancelarOEscTerminanElPrograma) {

@@ -14,6 +14,7 @@
 #include "shell/Globales.h"
 #include "shell/SelectorAbierto.h"
 #include "shell/VentanaLista.h"
+#include "shell/basMensajes.h"
 
 namespace {
 
@@ -74,6 +75,39 @@ TEST_F(Editor, UnFirmanteVaciadoSinSalirDeLaCajaNoDejaGuardarLaHoja) {
     EXPECT_EQ(T(e->txtNumeroEntregas), "1");
     EXPECT_FALSE(e->txtFechaRelacion->isEnabled());
     EXPECT_FALSE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
+}
+
+// A save that waits out another workstation's long write is told in the plain box the delivery editor's
+// save shows, never the error window: nothing stored, the sheet's window open with what was typed. Once
+// the other workstation has finished, the same save goes through.
+TEST_F(Editor, UnGuardadoQueEsperaAOtroPuestoLoDiceEnUnaCajaYGuardaDespues) {
+    Entrega("00", 1, Dia(15), 1500);
+    Abrir(ModoAnadir);
+    T(e->txtFechaRelacion, "15/10/2023");
+    Enfocar(e->txtCifNifTerceroDesmotadora);
+    T(e->txtCifNifTerceroDesmotadora, "12345678Z");
+    Enfocar(e->cmdSeleccionarTerceroDesmotadora);
+    ASSERT_EQ(e->IdTerceroFirmante(), firmante);
+    Mensajes();
+    ado::Connection otro;
+    otro.Open(ConexionBD->Fichero());
+    otro.BeginTrans();  // the other workstation's long write, holding the lock
+    ConexionBD->TiempoEsperaBloqueo(50);
+    e->AccionGuardar();
+    otro.RollbackTrans();
+    ConexionBD->TiempoEsperaBloqueo(10000);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{std::string(TextoOtroPuestoEscribiendo) + " " +
+                                                   TextoNadaGuardadoDatosEnVentana});
+    EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada <> 0"), 0);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(T(e->txtFechaRelacion), "15/10/2023");
+    EXPECT_EQ(T(e->txtCifNifTerceroDesmotadora), "12345678Z");
+    EXPECT_TRUE(BotonHabilitado(e->tlbGestionRelacionEntradas, "Guardar"));
+
+    e->AccionGuardar();
+    EXPECT_TRUE(Mensajes().empty());
+    EXPECT_EQ(Valor("SELECT Numero_Relacion & '/' & Peso_Total FROM Relacion_De_Entradas"), "0001/1500");
 }
 
 // "..." opens the picker on the signer whose CIF/NIF the box holds (as typed, any case), not on the

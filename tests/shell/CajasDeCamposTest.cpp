@@ -227,7 +227,8 @@ TEST_F(CajasDeCampos, CadaCajaTomaLoQueCabeEnSuCampoEnUnaLinea) {
             const auto noCabe = [&](qsizetype tiene) {
                 return std::vector<std::string>{"El texto pegado no cabe en «" + std::string(c.etiqueta) +
                                                 "»: admite " + std::to_string(limite) +
-                                                " caracteres y tiene " + std::to_string(tiene) + "."};
+                                                (limite == 1 ? " carácter" : " caracteres") + " y tiene " +
+                                                std::to_string(tiene) + "."};
             };
             linea->clear();
             Mensajes();

@@ -9,7 +9,11 @@
 
 #include "PruebaSesion.h"
 #include "ado/Carpetas.h"
+#include "comun/BaseDatosPrueba.h"
 #include "datos/ClaseTabla.h"
+#include "seguridad/basAlgoritmosSeguridad.h"
+#include "shell/basCodigosSeguridadImpresos.h"
+#include "shell/basMensajes.h"
 #include "shell/basVEXA.h"
 #include "shell/frmVisorDocumentos.h"
 #include "vb/ErrorVB.h"
@@ -139,13 +143,15 @@ TEST_F(ErrorVentana, ClaveDuplicadaConPalabrasDelUsuarioYTextoDelProveedorEnElRe
               "\"frmMantenimientoUsuarios:AccionGuardar:" + proveedor.substr(proveedor.rfind(']') + 1));
 }
 
+// Another workstation's long write outlasting the wait is no failure of the program: every act that
+// meets it, whatever window it comes from, says so in the one plain box the delivery editor's save shows
+// (no error window); the log keeps the engine's text.
 TEST_F(ErrorVentana, BaseDeDatosBloqueadaPorOtroPuesto) {
+    ui->AceptarAvisosSinRespuesta(true);
     ado::Connection otroPuesto;
     otroPuesto.Open(base.Fichero().string());
     otroPuesto.BeginTrans();
     ConexionBD->TiempoEsperaBloqueo(0);
-    Mostrado m;
-    AlMostrarError(m);
     try {
         ConexionBD->Execute("UPDATE Configuracion_VEXA_Desmotadora SET VersionBD = 'X'");
         ADD_FAILURE() << "the write must find the file locked";
@@ -153,11 +159,35 @@ TEST_F(ErrorVentana, BaseDeDatosBloqueadaPorOtroPuesto) {
         InformarError("frmMantenimientoConfiguracion", "cmdAceptar_Click");
     }
     otroPuesto.RollbackTrans();
-    EXPECT_EQ(m.numero, "-1302");
-    EXPECT_EQ(m.texto,
-              "La Base de Datos está bloqueada por otro usuario. Inténtelo de nuevo en unos momentos.");
+    const auto vistas = ui->Interacciones();
+    ASSERT_EQ(vistas.size(), 1u) << vistas.back().texto;
+    EXPECT_EQ(vistas[0].tipo, ventanas::TipoInteraccion::MsgBox);
+    EXPECT_EQ(vistas[0].texto, TextoOtroPuestoEscribiendo);
+    EXPECT_EQ(vistas[0].estilo, ventanas::vbExclamation | ventanas::vbOKOnly);
+    EXPECT_EQ(ModuloError, "");
     // The log keeps the engine's own text, for whoever looks into the failure later.
     EXPECT_NE(Log().find("cmdAceptar_Click:database is locked"), std::string::npos) << Log();
+}
+
+// A document refused for the key (none in its places, or another gin's) is no failure of the program
+// either: the refusal's words in a plain box, never the error window.
+TEST_F(ErrorVentana, UnaImpresionRechazadaPorLaClaveSeDiceEnUnaCajaSinVentanaDeError) {
+    ui->AceptarAvisosSinRespuesta(true);
+    comun::VariableEntorno sinClave{"VEXA_CLAVES_SEGURIDAD", ""};
+    try {
+        // The code a printed document carries, as its printing asks for it.
+        CodigoSeguridad({"230183000001", "DATOS DEL DOCUMENTO"});
+        ADD_FAILURE() << "without a key no code is made";
+    } catch (...) {
+        InformarError("frmRecepcionAlgodon", "AccionImprimir");
+    }
+    const auto vistas = ui->Interacciones();
+    ASSERT_EQ(vistas.size(), 1u) << vistas.back().texto;
+    EXPECT_EQ(vistas[0].tipo, ventanas::TipoInteraccion::MsgBox);
+    EXPECT_EQ(vistas[0].texto, TextoFaltaClave());
+    EXPECT_EQ(vistas[0].estilo, ventanas::vbExclamation);
+    EXPECT_NE(Log().find("\"frmRecepcionAlgodon:AccionImprimir:Falta la clave"), std::string::npos) << Log();
+    EXPECT_EQ(ModuloError, "");
 }
 
 // The gin's folder moved away, or made read-only, while the program works: the failed write is told in

@@ -240,9 +240,19 @@ TEST(Texto, MotivoDeUnTextoQueNoSeGuarda) {
         "escríbalo sin él.");
     EXPECT_EQ(MotivoTextoNoGuardable("ñññ", 2, "Turno"),
               "El dato Turno tiene 3 caracteres y admite 2 como mucho: acórtelo.");
+    EXPECT_EQ(MotivoTextoNoGuardable("SN", 1, "Marca"),
+              "El dato Marca tiene 2 caracteres y admite 1 como mucho: acórtelo.");
     // Characters count, not bytes; a field without a declared length takes any.
     EXPECT_EQ(MotivoTextoNoGuardable("ññ", 2, "Turno"), "");
     EXPECT_EQ(MotivoTextoNoGuardable(std::string(300, 'a'), 0, "Notas"), "");
+}
+
+// A count of one is singular in every message that says how many characters a text has or takes.
+TEST(Texto, UnCaracterEnSingular) {
+    EXPECT_EQ(Caracteres(1), "1 carácter");
+    EXPECT_EQ(Caracteres(0), "0 caracteres");
+    EXPECT_EQ(Caracteres(2), "2 caracteres");
+    EXPECT_EQ(Caracteres(100), "100 caracteres");
 }
 
 TEST(Texto, TextoPegadoEnUnaLinea) {

@@ -130,6 +130,22 @@ TEST_F(CajasCampos, CadaCajaTomaComoMuchoLoQueCabeEnSuCampoDesdeQueSuVentanaCarg
     f.Unload();
 }
 
+// A box of one character says so in the singular.
+TEST_F(CajasCampos, UnaCajaDeUnCaracterLoDiceEnSingular) {
+    anchos["Personas.Codigo"] = 1;
+    frmCampos f;
+    f.Load();
+    f.Show();
+    Procesar();
+    EXPECT_EQ(LargoMaximo(*f.txtCodigo), 1);
+    QApplication::clipboard()->setText(QStringLiteral("AB"));
+    PegarConTeclado(f.txtCodigo);
+    EXPECT_EQ(f.txtCodigo->text().toStdString(), "");
+    EXPECT_EQ(Textos(),
+              std::vector<std::string>{"El texto pegado no cabe en «Codigo»: admite 1 carácter y tiene 2."});
+    f.Unload();
+}
+
 // A paste is judged as the box would keep it, its line breaks and tabs as blanks and the blanks at
 // the end gone: what fits goes in whole where the cursor is, what does not leaves the box as it was.
 TEST_F(CajasCampos, LoPegadoQueNoCabeDejaLaCajaComoEstabaYSeDice) {
