@@ -380,3 +380,44 @@ TEST_P(TextoQueElFicheroNoLlevaPorClase, ElFicheroNombraElCaminoYTrasElSeHace) {
 INSTANTIATE_TEST_SUITE_P(Clases, TextoQueElFicheroNoLlevaPorClase, ::testing::Range(0, 6));
 
 }  // namespace
+
+namespace {
+
+// The correction window keeps to the rule every stored text keeps: a text still unfit is refused in
+// the rule's words, on its box, nothing stored and the window open with what was typed; leaving it
+// asks first and stores nothing.
+TEST_F(TextoQueElFicheroNoLleva, LaVentanaDeCorreccionNoGuardaUnTextoQueSigueSinPoderEscribirse) {
+    const double id =
+        vb::Val(Valor("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00001'"));
+    Sql("UPDATE Balas SET Turno_Desmotacion = ? WHERE Id = ?",
+        {vb::Variant(std::string("\x1A")), vb::Variant(id)});
+    const std::string antes = Fila("Balas", id, "");
+    Hoy(13);
+    frmBalas lista;
+    lista.Load();
+    Elegir(*lista.grdBalas, id);
+    std::vector<std::string> dicho;
+    ui->AlMostrar(NombreVentanaCorregirTextos, [&](QDialog& d) {
+        auto& w = static_cast<frmCorregirTextos&>(d);
+        QLineEdit* caja = w.Caja("Turno_Desmotacion");
+        ASSERT_NE(caja, nullptr);
+        ventanas::PonerTexto(caja, "\t");
+        w.cmdAceptar->click();
+        EXPECT_FALSE(w.Guardado());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(ventanas::Texto(caja), "\t");
+        dicho = Mensajes();
+        // Left with what was typed: asked, and answered yes.
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.cmdCancelar->click();
+    });
+    Mensajes();
+    lista.Lista().Pulsar("Modificar");
+    EXPECT_EQ(dicho,
+              std::vector<std::string>{"El dato Turno Desmotado lleva en la posición 1 un tabulador, que no "
+                                       "se puede guardar: escríbalo sin él."});
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(Fila("Balas", id, ""), antes);
+}
+
+}  // namespace
