@@ -239,6 +239,12 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                        Dia(hasta) + (enviado ? ", haciendo tras cada cierre su fichero diario" : "");
             return "cierre el día " + Dia(dia) + " en Cierre del Día" +
                    (enviado ? " y haga su fichero diario" : "");
+        case T::CorregirTexto:
+            return "corrija el dato " + campo +
+                   (registro.starts_with("el ") ? " del " + registro.substr(3) : " de " + registro) +
+                   " con \"Modificar\" en " + ventana;
+        case T::HacerFichero:
+            return "vuelva a hacer " + fichero;
     }
     return {};
 }

@@ -72,6 +72,9 @@ struct ActoSalida {
         CerrarElDia,            // the day `dia` closed; with `hasta` after it, the days from `dia` to
                                 // `hasta`, one after another (the way's sheets make the first due);
                                 // `enviado`: each close's daily file made after it
+        // A stored text the files for the authority cannot carry.
+        CorregirTexto,  // the field `campo` of `registro` corrected with "Modificar" in `ventana`
+        HacerFichero,   // `fichero` made again
     };
     Tipo tipo;
     std::string tren, hoja, bala;  // `bala`: its number as stored
@@ -97,6 +100,9 @@ struct ActoSalida {
     // (not later days' loads making room for an earlier one).
     bool siguen = false;
     std::string ventana;  // CorregirApuntes: the window that lists those entries
+    // CorregirTexto: the record as the clerk knows it ("la entrega 00/000005") and its field as its
+    // window names it; HacerFichero: the file ("el fichero diario").
+    std::string registro, campo, fichero;
     bool operator==(const ActoSalida&) const = default;
     // The act as an order to the clerk, starting in lower case ("borre la bala 01100004"); `anterior`
     // is the act before it in its way, if any (an act after the deletion of the same sheet says "vuelva

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "ado/Literales.h"
+#include "datos/CaminoSalida.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/Terceros.h"
+#include "datos/TextosCorregibles.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -13,6 +15,7 @@
 #include "shell/basRutinas.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Formato.h"
 #include "vb/Texto.h"
 
 namespace vexa {
@@ -29,14 +32,100 @@ std::vector<double> Ids(vexadat::ClaseTabla& objeto, const std::string& sql) {
     return ids;
 }
 
-// A document whose record cannot go out as stored is refused naming the record, what it carries and
-// the window it is corrected in (`ventana`; empty: the document's own), and the package is not made.
+// The file a record goes in, as a way names it.
+std::string FicheroDelRegistro(std::string_view codigo) {
+    static const std::vector<std::string_view> diarios{"8C", "8Q", "5C", "5E", "9C", "9B",
+                                                       "JC", "JF", "KC", "KF", "KB"};
+    for (const auto d : diarios)
+        if (d == codigo) return "el fichero diario";
+    if (codigo == "EC" || codigo == "EP") return "el paquete de entregas";
+    if (codigo == "SC") return "el paquete de terceros";
+    if (codigo == "BC") return "el paquete de balas";
+    if (codigo == "LC" || codigo == "LB") return "el paquete de lotes";
+    return "el paquete de contratos";
+}
+
+// A party's field of the party window, by the record field that carries it.
+std::string_view DatoDelTercero(std::string_view campo) {
+    if (campo == "direccion") return "Dirección";
+    if (campo == "codigoPostal") return "Código Postal";
+    if (campo == "provincia") return "Provincia";
+    if (campo == "municipio") return "Municipio";
+    if (campo == "solicitud") return "Nº Solicitud Pago Único";
+    return {};
+}
+
+// How the clerk mends a record refused for what its field `campo` carries (`valor`: the party's Id of
+// a party block): the window that corrects it and the act, then the file again. A record the program
+// itself numbers and dates has no such act: only the file again, after correcting it in its window.
+vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_view campo,
+                                        const vb::Variant& valor) {
+    using T = vexadat::ActoSalida::Tipo;
+    vexadat::ActoSalida corregir{T::CorregirTexto};
+    const auto texto = [&](std::string_view tabla) {
+        const auto* t = vexadat::TextoDelCampo(tabla, campo);
+        corregir.campo = t ? std::string(t->etiqueta) : std::string();
+    };
+    bool deTercero = false;
+    for (const auto& c : Diseno(codigo).Campos)
+        deTercero = deTercero || (c.Nombre == campo && c.Formato == Forma::Tercero);
+    const double idTercero = !deTercero || valor.esEmpty() || valor.esNull() ? 0.0 : vb::CDbl(valor);
+    if (deTercero && idTercero != 0) {
+        // The names and CIF/NIF a party block carries are the party's, corrected in his window.
+        vexadat::Terceros t;
+        t.Conexion(*ConexionBD);
+        if (t.LeerPorId(idTercero)) {
+            corregir.registro = "el tercero " + t.PrimerApellidoRazonSocial() + " (" + t.CifNif() + ")";
+            corregir.campo = "Razón Social o Primer Apellido, Segundo Apellido o Nombre";
+            corregir.ventana = "Terceros";
+        }
+    } else if (codigo == "SC" && !DatoDelTercero(campo).empty()) {
+        corregir.registro =
+            "el tercero " + oTerceros->PrimerApellidoRazonSocial() + " (" + oTerceros->CifNif() + ")";
+        corregir.campo = DatoDelTercero(campo);
+        corregir.ventana = "Terceros";
+    } else if (codigo == "EC" || codigo == "8C") {
+        texto("Entregas");
+        corregir.registro =
+            "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
+        corregir.ventana = "Recepción de Algodón";
+    } else if (codigo == "9B" || codigo == "BC") {
+        texto("Balas");
+        corregir.registro = "la bala " + vexadat::NombreBala(ValorConfiguracion("Codigo_Factoria"),
+                                                             oBalas->TrenDesmotado(), oBalas->NumeroBala());
+        corregir.ventana = "Balas";
+    } else if (codigo == "JF") {
+        texto("Contabilidad_Algodon");
+        corregir.registro =
+            "el apunte del " + vb::Format(vb::Variant(oContabilidadAlgodon->FechaAsiento()), "dd/mm/yyyy") +
+            " de la hoja " + oLibroContabilidadAlgodon->NumeroHoja() + " del libro de algodón bruto";
+        corregir.ventana = "Contabilidad Algodón Sin Desmotar";
+    } else if (codigo == "KF") {
+        texto("Productos_Desmotacion");
+        corregir.registro =
+            "el apunte del " + vb::Format(vb::Variant(oProductosDesmotacion->FechaAsiento()), "dd/mm/yyyy") +
+            " de la hoja " + oLibroProductosDesmotacion->NumeroHoja() + " del libro de productos";
+        corregir.ventana = "Productos Desmotación";
+    }
+    vexadat::ActoSalida hacer{T::HacerFichero};
+    hacer.fichero = FicheroDelRegistro(codigo);
+    vexadat::CaminoSalida camino;
+    if (!corregir.campo.empty() && !corregir.registro.empty()) camino.actos.push_back(corregir);
+    camino.actos.push_back(hacer);
+    return camino;
+}
+
+// A record is laid out only when every text it carries is one the file writes as stored (no control
+// byte to cut the line, nothing Windows-1252 writes as "?") and the line has the record's width; else
+// the document is refused naming the field and the way that corrects it, and the package is not made.
 [[noreturn]] void RechazarRegistro(std::string_view codigo, const std::string& motivo,
-                                   const std::string& ventana = {}) {
+                                   std::string_view campo = {}, const vb::Variant& valor = {}) {
+    const vexadat::CaminoSalida camino = CaminoDelRegistro(codigo, campo, valor);
+    const std::string razon = "el registro " + std::string(codigo) + " " + motivo;
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
-                      "el registro " + std::string(codigo) + " " + motivo + ". Corríjalo en " +
-                          (ventana.empty() ? std::string("su ventana") : "la ventana \"" + ventana + "\"") +
-                          " y vuelva a hacer el paquete.");
+                      camino.actos.size() > 1
+                          ? camino.ConRazon(razon)
+                          : razon + ". Corríjalo en su ventana y " + camino.actos.front().Frase() + ".");
 }
 
 // Every record of every writer is laid out, and so checked, by FormarLinea before a byte of it is
@@ -46,7 +135,7 @@ void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
     try {
         linea = FormarLinea(Diseno(codigo), valores);
     } catch (const RegistroNoEscribible& e) {
-        RechazarRegistro(codigo, e.Motivo, e.Ventana);
+        RechazarRegistro(codigo, e.Motivo, e.Campo, e.Valor);
     }
     EscribirLineaPaquete(linea);
 }
@@ -212,7 +301,11 @@ bool EscribirRegistroSC(std::int32_t& numero) {
                                                                                            : municipio;
         std::string motivo = fallo->mensaje;
         if (!motivo.empty() && motivo.back() == '.') motivo.pop_back();
-        RechazarRegistro("SC", "no puede llevar el valor guardado «" + vb::Trim(valor) + "»: " + motivo);
+        const std::string_view campo = fallo->columna == std::string_view("Codigo_Postal") ? "codigoPostal"
+                                       : fallo->columna == std::string_view("Codigo_Provincia") ? "provincia"
+                                                                                                : "municipio";
+        RechazarRegistro("SC", "no puede llevar el valor guardado «" + vb::Trim(valor) + "»: " + motivo,
+                         campo);
     }
     if (!municipio.empty() && !postal.empty()) {
         const auto lista = oEntregas->LeerLista(

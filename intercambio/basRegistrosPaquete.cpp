@@ -370,10 +370,12 @@ void ComprobarValor(const DisenoRegistro& diseno, const CampoRegistro& campo, co
     if (!d.hay) d = DefectoTexto(entero, limite);
     if (!d.hay) return;
     const std::string que = "lleva en su campo " + std::string(campo.Nombre) + " ";
-    throw RegistroNoEscribible(
-        diseno.Codigo, d.caracter ? que + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
-                                  : que + "un texto de " + vb::Caracteres(d.largo) + " y admite " +
-                                        std::to_string(limite) + " como mucho");
+    throw RegistroNoEscribible(diseno.Codigo,
+                               d.caracter
+                                   ? que + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
+                                   : que + "un texto de " + vb::Caracteres(d.largo) + " y admite " +
+                                         std::to_string(limite) + " como mucho",
+                               std::string(campo.Nombre), valor);
 }
 
 // The party a block names, loaded in oTerceros; a party that is no longer there cannot be sent.
@@ -426,7 +428,7 @@ std::string BloqueTercero(const DisenoRegistro& diseno, const CampoRegistro& cam
                 (d.caracter ? "lleva " + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
                             : "tiene " + vb::Caracteres(d.largo) + " y admite " +
                                   std::to_string(dato.columna) + " como mucho"),
-            "Terceros");
+            std::string(campo.Nombre), id);
     }
     return Relleno(BloqueTerceroActual(), campo.Ancho);
 }
@@ -441,19 +443,22 @@ void ComprobarLinea(const DisenoRegistro& diseno, const std::string& linea) {
     std::string campo;
     for (const auto& f : diseno.Campos)
         if (c.posicion >= f.Posicion && c.posicion < f.Posicion + f.Ancho) campo = std::string(f.Nombre);
-    throw RegistroNoEscribible(diseno.Codigo, "lleva en su campo " + campo + " " +
-                                                  vb::NombrarCaracter(c.caracter) +
-                                                  ", que el fichero no puede escribir");
+    throw RegistroNoEscribible(diseno.Codigo,
+                               "lleva en su campo " + campo + " " + vb::NombrarCaracter(c.caracter) +
+                                   ", que el fichero no puede escribir",
+                               campo);
 }
 
 }  // namespace
 
-RegistroNoEscribible::RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string ventana)
+RegistroNoEscribible::RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string campo,
+                                           vb::Variant valor)
     : vb::ErrorVB(vb::errores::LlamadaNoValida, "FormarLinea",
                   "el registro " + std::string(codigo) + " " + motivo + "."),
       Codigo(codigo),
       Motivo(std::move(motivo)),
-      Ventana(std::move(ventana)) {}
+      Campo(std::move(campo)),
+      Valor(std::move(valor)) {}
 
 const DisenoRegistro& Diseno(std::string_view codigo) {
     for (const auto& d : Disenos())

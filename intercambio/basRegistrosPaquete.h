@@ -57,10 +57,12 @@ std::vector<std::string_view> CodigosRegistro();
 // for a party the record names.
 class RegistroNoEscribible : public vb::ErrorVB {
 public:
-    RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string ventana = {});
+    RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string campo = {},
+                         vb::Variant valor = {});
     std::string Codigo;
     std::string Motivo;  // "lleva en su campo jaula un tabulador, que el fichero no puede escribir"
-    std::string Ventana;
+    std::string Campo;   // the record's field at fault, and the value it was handed (a party's Id)
+    vb::Variant Valor;
 };
 
 // The line of one record: its fields joined in order, each exactly its width. Every value is checked

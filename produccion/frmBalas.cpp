@@ -11,6 +11,7 @@
 #include "shell/basDerechos.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/frmCorregirTextos.h"
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
@@ -179,6 +180,15 @@ void frmBalas::AccionModificar() {
     std::vector<int> filas = grdBalas->FilasSeleccionadas();
     if (filas.empty() && grdBalas->FilaActual() >= 0) filas.push_back(grdBalas->FilaActual());
     if (filas.size() != 1) return;
+    // A bale in a lot or on a sheet keeps everything but a text the authority's files cannot carry,
+    // which is corrected alone.
+    const double id = vb::CDbl(grdBalas->Valor(filas[0], "Id"));
+    if ((!vb::Texto(grdBalas->Valor(filas[0], "NumeroLote")).empty() || BalaEnHojaLibroBalas(id)) &&
+        CorregirTextosGuardados("Balas", id, "la bala " + vb::Texto(grdBalas->Valor(filas[0], "NumeroBala")),
+                                this)) {
+        CargarRejillaBalas();
+        return;
+    }
     std::int16_t bloqueo = 0;
     if (!Atender(NombreVentana, "Modificar Bala", [&] { bloqueo = Bloqueo(filas[0]); }) || bloqueo) return;
     if (!LeerBala(filas[0])) return;

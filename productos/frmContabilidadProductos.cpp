@@ -13,6 +13,7 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basTraductores.h"
+#include "shell/frmCorregirTextos.h"
 #include "shell/frmError.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
@@ -177,6 +178,16 @@ void frmContabilidadProductos::AccionModificar() {
         return;
     }
     if (const int m = MensajeAsientoProtegido(false)) {
+        // A text the authority's files cannot carry is corrected, alone, on an entry nothing else of
+        // may change.
+        if (CorregirTextosGuardados(
+                "Productos_Desmotacion", id,
+                "el apunte del " +
+                    vb::Format(vb::Variant(oProductosDesmotacion->FechaAsiento()), "dd/mm/yyyy"),
+                this)) {
+            lista_->Cargar(id);
+            return;
+        }
         MostrarMensaje(static_cast<std::int16_t>(m));
         return;
     }

@@ -21,6 +21,7 @@
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/frmCorregirTextos.h"
 #include "shell/frmError.h"
 #include "terceros/basTerceros.h"
 #include "vb/Conversion.h"
@@ -259,8 +260,18 @@ void frmRecepcionAlgodon::AccionModificar() {
     const double id = lista_->IdActual();
     if (fila < 0 || id == 0 || !LeerEntrega(id, "No se pudo acceder a los datos del Documento.")) return;
     const std::string numero = Celda(fila, "NumeroPartida");
+    // A text the authority's files cannot carry is corrected, alone, where nothing else may change.
+    const auto corregirTextos = [&] {
+        if (!CorregirTextosGuardados(
+                "Entregas", id,
+                "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega(), this))
+            return false;
+        CargarRejillaRecepcionAlgodon();
+        return true;
+    };
     // Today's document is the one typed today, whatever day it bears.
     if (!oEntregas->LeerBaja(id).DeHoy) {
+        if (corregirTextos()) return;
         ventanas::Avisar("El documento Nº. " + numero +
                              ".\rNo se puede modificar ni editar porque la fecha de "
                              "creación del documento es distinta a la fecha actual del sistema.",
@@ -268,6 +279,7 @@ void frmRecepcionAlgodon::AccionModificar() {
         return;
     }
     if (oEntregas->IdRelacionEntrada() != 0) {
+        if (corregirTextos()) return;
         ventanas::Avisar("Existen Anexos superiores asociados al Documento Nº. " + numero +
                              ".\rNo se puede modificar ni editar.",
                          ventanas::vbExclamation);

@@ -14,6 +14,7 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basTraductores.h"
+#include "shell/frmCorregirTextos.h"
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -202,6 +203,17 @@ void frmContabilidadAlgodon::AccionModificar() {
     const int f = grdContabilidadAlgodon->FilaActual();
     if (f < 0) return;
     const double id = lista_->IdActual();
+    // A movement on a book sheet keeps everything but a text the authority's files cannot carry,
+    // which is corrected alone.
+    const auto enHoja = oContabilidadAlgodon->LeerLista(
+        "SELECT Id_Libro_Contabilidad FROM Contabilidad_Algodon WHERE Id = ?", {vb::Variant(id)});
+    if (enHoja && vb::Val(vb::Texto((*enHoja)(0, 0))) != 0 &&
+        CorregirTextosGuardados(
+            "Contabilidad_Algodon", id,
+            "el apunte del " + vb::Format(grdContabilidadAlgodon->Valor(f, "Fecha"), "dd/mm/yyyy"), this)) {
+        lista_->Cargar(id);
+        return;
+    }
     bool abrir = false;
     Atender(NombreVentana, "AccionModificar", [&] {
         const vb::Fecha fecha = vb::CDate(grdContabilidadAlgodon->Valor(f, "Fecha"));

@@ -58,6 +58,7 @@ struct Fichero {
     std::function<bool()> hacer;
     std::function<std::filesystem::path(TextosEnFicheros&)> ruta;
     std::function<void(double id, const std::string& texto)> corregir;
+    const char* camino;  // the way the refusal names
 };
 
 void CorregirEntrega(double id, const std::string& texto,
@@ -79,7 +80,8 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
              CorregirEntrega(id, t,
                              static_cast<void (vexadat::Entregas::*)(const std::string&)>(
                                  &vexadat::Entregas::Procedencia));
-         }},
+         },
+         "Corríjalo en su ventana y vuelva a hacer el paquete de entregas."},
         {"paquete de terceros", "06", "SC", "direccion", "Direccion",
          [](TextosEnFicheros& p) { return p.Tercero("12345678Z", "PÉREZ", "GIL", "EVA"); },
          [] { return vexa::ExportarPaquete("06", vexa::ParametrosPaqueteUnico()); },
@@ -88,7 +90,9 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
              vexadat::Terceros o;
              o.Conexion(*vexa::ConexionBD);
              o.ActualizarPorId(id, true, [&] { o.Direccion(t); });
-         }},
+         },
+         "Corrija el dato Dirección del tercero PÉREZ (12345678Z) con \"Modificar\" en Terceros y vuelva a "
+         "hacer el paquete de terceros."},
         {"fichero diario", "10", "8C", "jaula", "Identificador_Jaula",
          [](TextosEnFicheros& p) {
              const double firmante = p.Tercero("12345678Z", "PÉREZ", "GIL", "EVA");
@@ -101,7 +105,9 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
              CorregirEntrega(id, t,
                              static_cast<void (vexadat::Entregas::*)(const std::string&)>(
                                  &vexadat::Entregas::IdentificadorJaula));
-         }},
+         },
+         "Corrija el dato Identificación de jaula de la entrega 00/000001 con \"Modificar\" en Recepción de "
+         "Algodón y vuelva a hacer el fichero diario."},
     };
     struct Defecto {
         std::string texto;
@@ -136,9 +142,7 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
                 Numero("SELECT Count(*) FROM Entregas WHERE Numero_Paquete<>0 OR Numero_Paquete_SSCC<>0"), 0);
             const std::string dicho = Dicho();
             EXPECT_NE(dicho.find("el registro " + std::string(f.registro) + " lleva en su campo " + f.campo +
-                                 " " + d.dicho +
-                                 ", que el fichero no puede escribir. Corríjalo en su ventana y "
-                                 "vuelva a hacer el paquete."),
+                                 " " + d.dicho + ", que el fichero no puede escribir. " + f.camino),
                       std::string::npos)
                 << dicho;
             EXPECT_EQ(dicho.find("éxito"), std::string::npos) << dicho;

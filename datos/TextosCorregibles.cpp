@@ -1,0 +1,174 @@
+#include "datos/TextosCorregibles.h"
+
+#include <memory>
+
+#include "ado/Transaccion.h"
+#include "datos/Balas.h"
+#include "datos/ContabilidadAlgodon.h"
+#include "datos/Entregas.h"
+#include "datos/ProductosDesmotacion.h"
+#include "vb/Conversion.h"
+#include "vb/ErrorVB.h"
+#include "vb/Texto.h"
+
+namespace vexadat {
+
+namespace {
+
+// Only texts no book adds up: the quality words, plates, cage and remarks of a delivery, a bale's
+// shift, a products entry's delivery note and concept, a raw-cotton entry's concept.
+const std::vector<TextoCorregible>& Todos() {
+    static const std::vector<TextoCorregible> textos{
+        {"Entregas", "Matricula_Vehiculo_Traccion", "matriculaTractora", "Matrícula Cabeza Tractora", 15},
+        {"Entregas", "Matricula_Contenedor", "matriculaContenedor", "Matrícula Contenedor", 15},
+        {"Entregas", "Identificador_Jaula", "jaula", "Identificación de jaula", 30},
+        {"Entregas", "Observaciones_Transporte", "observaciones", "Observaciones Transporte", 250},
+        {"Entregas", "Grado", "grado", "Grado", 10},
+        {"Entregas", "Color", "color", "Color", 10},
+        {"Entregas", "Hebra", "hebra", "Hebra", 10},
+        {"Entregas", "Rendimiento", "rendimiento", "Rendimiento", 10},
+        {"Entregas", "Otros", "otros", "Otros", 10},
+        {"Balas", "Turno_Desmotacion", "turno", "Turno Desmotado", 1},
+        {"Productos_Desmotacion", "Numero_Albaran", "albaran", "Nº Albarán", 15},
+        {"Productos_Desmotacion", "Concepto", "concepto", "Concepto", 80},
+        {"Contabilidad_Algodon", "Concepto", "concepto", "Concepto", 100},
+    };
+    return textos;
+}
+
+std::unique_ptr<ClaseTabla> Objeto(std::string_view tabla) {
+    if (tabla == "Entregas") return std::make_unique<Entregas>();
+    if (tabla == "Balas") return std::make_unique<Balas>();
+    if (tabla == "Productos_Desmotacion") return std::make_unique<ProductosDesmotacion>();
+    if (tabla == "Contabilidad_Algodon") return std::make_unique<ContabilidadAlgodon>();
+    throw vb::ErrorVB(vb::errores::LlamadaNoValida, "TextosCorregibles",
+                      "La tabla " + std::string(tabla) + " no tiene textos que corregir.");
+}
+
+// The value given to the column through its class's own property.
+void Poner(ClaseTabla& o, const TextoCorregible& t, const std::string& v) {
+    const std::string_view c = t.columna;
+    if (t.tabla == "Entregas") {
+        auto& e = static_cast<Entregas&>(o);
+        if (c == "Matricula_Vehiculo_Traccion") e.MatriculaVehiculo(v);
+        if (c == "Matricula_Contenedor") e.MatriculaContenedor(v);
+        if (c == "Identificador_Jaula") e.IdentificadorJaula(v);
+        if (c == "Observaciones_Transporte") e.ObservacionesTransporte(v);
+        if (c == "Grado") e.Grado(v);
+        if (c == "Color") e.Color(v);
+        if (c == "Hebra") e.Hebra(v);
+        if (c == "Rendimiento") e.Rendimiento(v);
+        if (c == "Otros") e.Otros(v);
+    } else if (t.tabla == "Balas") {
+        static_cast<Balas&>(o).TurnoDesmotacion(v);
+    } else if (t.tabla == "Productos_Desmotacion") {
+        auto& p = static_cast<ProductosDesmotacion&>(o);
+        if (c == "Numero_Albaran") p.NumeroAlbaran(v);
+        if (c == "Concepto") p.Concepto(v);
+    } else if (t.tabla == "Contabilidad_Algodon") {
+        static_cast<ContabilidadAlgodon&>(o).Concepto(v);
+    }
+}
+
+// The texts of the row as stored, in the order of TextosCorregibles.
+std::vector<std::string> Guardados(ClaseTabla& o, const std::vector<TextoCorregible>& campos, double id) {
+    std::string columnas;
+    for (const auto& t : campos) columnas += (columnas.empty() ? "" : ", ") + std::string(t.columna);
+    std::vector<std::string> valores;
+    const auto lista =
+        o.LeerLista("SELECT " + columnas + " FROM " + std::string(campos.front().tabla) + " WHERE Id = ?",
+                    {vb::Variant(id)});
+    if (!lista)
+        throw vb::ErrorVB(ErrorFilaBorrada, "TextosQueCorregir", "La fila ha sido borrada por otro proceso.");
+    for (std::size_t i = 0; i < campos.size(); ++i) {
+        const vb::Variant& v = (*lista)(i, 0);
+        valores.push_back(v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v));
+    }
+    return valores;
+}
+
+std::vector<TextoQueCorregir> QueCorregir(ClaseTabla& o, std::string_view tabla, double id) {
+    const auto campos = TextosCorregibles(tabla);
+    std::vector<TextoQueCorregir> r;
+    if (campos.empty()) return r;
+    const auto valores = Guardados(o, campos, id);
+    for (std::size_t i = 0; i < campos.size(); ++i)
+        if (std::string motivo = vb::MotivoTextoNoGuardable(valores[i], campos[i].largo, campos[i].etiqueta);
+            !motivo.empty())
+            r.push_back({campos[i], valores[i], std::move(motivo)});
+    return r;
+}
+
+}  // namespace
+
+std::vector<TextoCorregible> TextosCorregibles(std::string_view tabla) {
+    std::vector<TextoCorregible> r;
+    for (const auto& t : Todos())
+        if (t.tabla == tabla) r.push_back(t);
+    return r;
+}
+
+const TextoCorregible* TextoDelCampo(std::string_view tabla, std::string_view campoFichero) {
+    for (const auto& t : Todos())
+        if (t.tabla == tabla && t.campoFichero == campoFichero) return &t;
+    return nullptr;
+}
+
+std::vector<TextoQueCorregir> TextosQueCorregir(ado::Connection& c, std::string_view tabla, double id) {
+    if (TextosCorregibles(tabla).empty()) return {};
+    const auto o = Objeto(tabla);
+    o->Conexion(c);
+    return QueCorregir(*o, tabla, id);
+}
+
+std::string TextoPropuesto(const TextoQueCorregir& t) {
+    std::string s = vb::TextoDeUnaLinea(t.guardado);
+    for (auto c = vb::BuscarCaracterNoGuardable(s); c.hay; c = vb::BuscarCaracterNoGuardable(s))
+        s = vb::Left(s, c.posicion - 1) + vb::Mid(s, c.posicion + 1);
+    return vb::Trim(vb::Left(s, t.campo.largo));
+}
+
+std::string TextoVisible(std::string_view guardado) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string r, resto(guardado);
+    for (auto c = vb::BuscarCaracterNoGuardable(resto); c.hay; c = vb::BuscarCaracterNoGuardable(resto)) {
+        const bool control = c.caracter < 0x20 || (c.caracter >= 0x7F && c.caracter <= 0x9F);
+        std::string h;
+        for (char32_t v = c.caracter; h.size() < (control ? 2u : 4u) || v != 0; v >>= 4)
+            h.insert(h.begin(), hex[v & 0xF]);
+        r += vb::Left(resto, c.posicion - 1) + (control ? "[0x" : "[U+") + h + "]";
+        resto = vb::Mid(resto, c.posicion + 1);
+    }
+    return r + resto;
+}
+
+std::string GuardarTextosCorregidos(ado::Connection& c, std::string_view tabla, double id,
+                                    const std::map<std::string, std::string>& nuevos, std::uint8_t usuario) {
+    const auto o = Objeto(tabla);
+    o->Conexion(c);
+    o->UsuarioClase(usuario);
+    ado::Transaccion t(c);
+    // Read again under the lock: a text another workstation corrected meanwhile is no longer this
+    // window's to store.
+    const auto pendientes = QueCorregir(*o, tabla, id);
+    std::vector<std::pair<TextoCorregible, std::string>> cambios;
+    for (const auto& [columna, valor] : nuevos) {
+        const TextoQueCorregir* p = nullptr;
+        for (const auto& q : pendientes)
+            if (q.campo.columna == columna) p = &q;
+        if (!p)
+            return "Otro puesto ya ha corregido este texto, y no se ha guardado nada. Salga y vuelva a "
+                   "abrirlo para ver lo que guardó.";
+        if (std::string motivo = vb::MotivoTextoNoGuardable(valor, p->campo.largo, p->campo.etiqueta);
+            !motivo.empty())
+            return motivo;
+        cambios.emplace_back(p->campo, valor);
+    }
+    o->ActualizarPorId(id, false, [&] {
+        for (const auto& [campo, valor] : cambios) Poner(*o, campo, valor);
+    });
+    t.Confirmar();
+    return {};
+}
+
+}  // namespace vexadat

@@ -1,0 +1,423 @@
+// A stored text the authority's files cannot carry (an older build or a hand stored it) on a record
+// whose window refuses every change: a delivery of an earlier day, a products or raw-cotton entry on a
+// book sheet, a bale on a bale-book sheet and one in a lot; and a party's. The file is refused naming
+// the way, the way is carried out through the record's own window, and the file is then made with the
+// corrected text, every figure, sheet and close as they were, and the user's log saying what the text
+// held.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "PruebaRecepcion.h"
+#include "comun/BaseDatosPrueba.h"
+#include "comun/DesmotadoraAlDia.h"
+#include "comun/Libros.h"
+#include "datos/Lotes.h"
+#include "intercambio/basEstadoProceso.h"
+#include "intercambio/basExportacion.h"
+#include "intercambio/basPaquetes.h"
+#include "produccion/basLotes.h"
+#include "produccion/frmBalas.h"
+#include "productos/frmContabilidadProductos.h"
+#include "recepcion/frmRecepcionAlgodon.h"
+#include "registro/frmContabilidadAlgodon.h"
+#include "shell/Globales.h"
+#include "shell/frmCorregirTextos.h"
+#include "terceros/frmTerceros.h"
+#include "vb/Formato.h"
+#include "ventanas/Rejilla.h"
+#include "ventanas/ServicioUI.h"
+#include "ventanas/Utilidades.h"
+
+namespace {
+
+using namespace vexa;
+using pruebas::PruebaRecepcion;
+
+vb::Fecha Dia(int d) {
+    return vb::DateSerial(2026, 10, d);
+}
+
+class TextoQueElFicheroNoLleva : public PruebaRecepcion {
+public:
+    void SetUp() override {
+        PruebaRecepcion::SetUp();
+        Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (77, "
+            "'01', 'SUR')");
+        Contrato("11111111H", "01000002", 10000000);
+        carpeta = base.Carpeta() / "paquetes";
+        std::filesystem::create_directories(carpeta);
+        gin = std::make_unique<pruebas::DesmotadoraAlDia>(
+            *reloj, pruebas::PartesDeEntrega{personal, transportista, cultivador, "01000002"},
+            [this](int respuesta) { ui->ResponderMsgBox(respuesta); });
+        gin->Preparar(carpeta.string(), true);
+        // A week ginned, every day closed and sent; the next Monday's load typed.
+        gin->Llevar(Dia(5), Dia(9));
+        gin->Entrega("00", 11, Dia(12), 990001);
+    }
+    void Hoy(int d) { reloj->Fijar(vb::Fecha(Dia(d).serial + 0.4)); }
+
+    // Every column of a row but the corrected one and the stamps of its change, as text.
+    std::string Fila(const std::string& tabla, double id, const std::string& salvo) {
+        ado::Recordset rs;
+        rs.Open("SELECT * FROM " + tabla + " WHERE Id = ?", *ConexionBD, ado::adOpenStatic,
+                ado::adLockReadOnly, {vb::Variant(id)});
+        std::string t;
+        for (long i = 0; i < rs.FieldCount(); ++i) {
+            const std::string nombre = rs.Fields(i).Name();
+            if (nombre != salvo && nombre != "Usuario" && nombre != "Fecha_Modificacion")
+                t += nombre + "=" + vb::Texto(rs.Fields(i).Value()) + ";";
+        }
+        return t;
+    }
+    // What the books hold: every load, sheet and close, each row of the record's table but its text.
+    std::string Libros(const std::string& tabla, const std::string& columna) {
+        std::string t;
+        for (const auto& [clave, e] : pruebas::DesmotadoraAlDia::Entregas())
+            t += clave + " " + std::to_string(e.anexo) + "\n";
+        for (const auto& [clave, h] : pruebas::DesmotadoraAlDia::HojasDeProduccion())
+            t += clave.second + " " + h + "\n";
+        for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres())
+            t += vb::FechaISO(dia) + " " + std::to_string(paquete) + "\n";
+        for (const std::string& id : Columna("SELECT Id FROM " + tabla + " ORDER BY Id"))
+            t += Fila(tabla, vb::Val(id), columna) + "\n";
+        return t;
+    }
+    // The lines of every file made, of the record `codigo`.
+    std::vector<std::string> Lineas(const std::string& codigo) {
+        std::vector<std::string> r;
+        std::vector<std::filesystem::path> ficheros;
+        for (const auto& donde : {carpeta, CarpetaFicheroDiario()})
+            for (const auto& f : std::filesystem::recursive_directory_iterator(donde))
+                if (f.is_regular_file()) ficheros.push_back(f.path());
+        for (const auto& f : ficheros) {
+            std::ifstream in(f, std::ios::binary);
+            for (std::string l; std::getline(in, l);) {
+                if (!l.empty() && l.back() == '\r') l.pop_back();
+                if (l.rfind(codigo, 0) == 0) r.push_back(vb::DesdeCp1252(l));
+            }
+        }
+        return r;
+    }
+    // The row of `id` made the current one of a list's grid.
+    static void Elegir(ventanas::Rejilla& g, double id) {
+        for (int f = 0; f < g.Filas(); ++f)
+            if (vb::CDbl(g.Valor(f, "Id")) == id) g.FilaActual(f);
+    }
+    // The correction window's script: the proposal it shows for `columna`, replaced by `texto`, then
+    // "Aceptar".
+    void Corregir(const std::string& columna, const std::string& propuesto, const std::string& texto) {
+        ui->AlMostrar(NombreVentanaCorregirTextos, [=](QDialog& d) {
+            auto& w = static_cast<frmCorregirTextos&>(d);
+            QLineEdit* caja = w.Caja(columna);
+            ASSERT_NE(caja, nullptr) << columna;
+            EXPECT_EQ(ventanas::Texto(caja), propuesto);
+            ventanas::PonerTexto(caja, texto);
+            w.cmdAceptar->click();
+            EXPECT_TRUE(w.Guardado());
+        });
+    }
+
+    std::filesystem::path carpeta;
+    std::unique_ptr<pruebas::DesmotadoraAlDia> gin;
+    comun::CarpetaTemporal datos{"vexa-log"};
+    comun::VariableEntorno xdgDatos{"XDG_DATA_HOME", datos.Ruta().string()};
+};
+
+// One kind of record: its table and text, how the bad text is stored, the file that carries it (the
+// day's daily file, or a package), the way the refusal names and its acts through the windows, and
+// where the corrected text lies in its record.
+struct Caso {
+    const char* nombre;
+    const char* tabla;
+    const char* columna;
+    std::string malo, propuesto, corregido;
+    std::function<double(TextoQueElFicheroNoLleva&)> fila;
+    const char* paquete;  // empty: the daily file of Monday's close
+    const char* registro;
+    std::function<std::string(TextoQueElFicheroNoLleva&)> negativa;
+    std::function<void(TextoQueElFicheroNoLleva&, double id)> camino;
+    int posicion, ancho;
+};
+
+class TextoQueElFicheroNoLlevaPorClase : public TextoQueElFicheroNoLleva,
+                                         public ::testing::WithParamInterface<int> {
+public:
+    static const std::vector<Caso>& Casos();
+    double Id(const std::string& sql) { return vb::Val(Valor(sql)); }
+    std::string Cif(double id) { return Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + IdSql(id)); }
+};
+
+const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
+    using F = TextoQueElFicheroNoLlevaPorClase;
+    static const std::vector<Caso> casos{
+        {"una entrega de un día anterior", "Entregas", "Observaciones_Transporte", "LLEGA\r\nMOJADO",
+         "LLEGA MOJADO", "LLEGA HUMEDO",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = "
+                 "'000001'");
+         },
+         "01", "EC",
+         [](auto&) {
+             return std::string(
+                 "el registro EC lleva en su campo observaciones un salto de línea, que el fichero no puede "
+                 "escribir. Corrija el dato Observaciones Transporte de la entrega 00/000001 con "
+                 "\"Modificar\" "
+                 "en Recepción de Algodón y vuelva a hacer el paquete de entregas.");
+         },
+         [](auto& p, double id) {
+             frmRecepcionAlgodon lista;
+             lista.Load();
+             F::Elegir(*lista.grdRecepcionAlgodon, id);
+             p.Corregir("Observaciones_Transporte", "LLEGA MOJADO", "LLEGA HUMEDO");
+             lista.Lista().Pulsar("Modificar");
+         },
+         619, 250},
+        {"un apunte de productos en una hoja del libro", "Productos_Desmotacion", "Concepto",
+         "SEMILLA 中 LOTE", "SEMILLA  LOTE", "SEMILLA LOTE",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Min(Id) FROM Productos_Desmotacion WHERE Id_Libro_Productos IN (SELECT Id FROM "
+                 "Libro_Productos_Desmotacion WHERE Fecha < '2026-10-06')");
+         },
+         "", "KF",
+         [](auto& p) {
+             const std::string id = static_cast<F&>(p).Valor(
+                 "SELECT Min(Id) FROM Productos_Desmotacion WHERE Id_Libro_Productos IN (SELECT Id FROM "
+                 "Libro_Productos_Desmotacion WHERE Fecha < '2026-10-06')");
+             const std::string hoja = static_cast<F&>(p).Valor(
+                 "SELECT Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Id = (SELECT Id_Libro_Productos "
+                 "FROM Productos_Desmotacion WHERE Id = " +
+                 id + ")");
+             return "el registro KF lleva en su campo concepto el carácter «中» (fuera del código de página "
+                    "Windows-1252), que el fichero no puede escribir. Corrija el dato Concepto del apunte "
+                    "del "
+                    "05/10/2026 de la hoja " +
+                    hoja +
+                    " del libro de productos con \"Modificar\" en Productos Desmotación y vuelva a hacer el "
+                    "fichero diario.";
+         },
+         [](auto& p, double id) {
+             frmContabilidadProductos lista;
+             lista.Load();
+             F::Elegir(*lista.grdContabilidadProductos, id);
+             p.Corregir("Concepto", "SEMILLA  LOTE", "SEMILLA LOTE");
+             lista.Lista().Pulsar("Modificar");
+         },
+         36, 80},
+        {"un apunte de algodón bruto en una hoja del libro", "Contabilidad_Algodon", "Concepto",
+         "ENTRADA\x01"
+         "DIA",
+         "ENTRADADIA", "ENTRADA DIA",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Min(Id) FROM Contabilidad_Algodon WHERE Id_Libro_Contabilidad IN (SELECT Id FROM "
+                 "Libro_Contabilidad_Algodon WHERE Fecha < '2026-10-06')");
+         },
+         "", "JF",
+         [](auto& p) {
+             const std::string hoja = static_cast<F&>(p).Valor(
+                 "SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Id = (SELECT "
+                 "Id_Libro_Contabilidad "
+                 "FROM Contabilidad_Algodon WHERE Id = (SELECT Min(Id) FROM Contabilidad_Algodon WHERE "
+                 "Id_Libro_Contabilidad IN (SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha < "
+                 "'2026-10-06')))");
+             return "el registro JF lleva en su campo concepto el carácter de control 0x01, que el fichero "
+                    "no "
+                    "puede escribir. Corrija el dato Concepto del apunte del 05/10/2026 de la hoja " +
+                    hoja +
+                    " del libro de algodón bruto con \"Modificar\" en Contabilidad Algodón Sin Desmotar y "
+                    "vuelva a hacer el fichero diario.";
+         },
+         [](auto& p, double id) {
+             frmContabilidadAlgodon lista;
+             lista.Load();
+             F::Elegir(*lista.grdContabilidadAlgodon, id);
+             p.Corregir("Concepto", "ENTRADADIA", "ENTRADA DIA");
+             lista.Lista().Pulsar("Modificar");
+         },
+         21, 75},
+        {"una bala en una hoja del libro de balas", "Balas", "Turno_Desmotacion", "\x1A", "", "M",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00002'");
+         },
+         "02", "BC",
+         [](auto&) {
+             return std::string(
+                 "el registro BC lleva en su campo turno el carácter de control 0x1A, que el fichero no "
+                 "puede escribir. Corrija el dato Turno Desmotado de la bala 01100002 con \"Modificar\" en "
+                 "Balas y vuelva a hacer el paquete de balas.");
+         },
+         [](auto& p, double id) {
+             frmBalas lista;
+             lista.Load();
+             F::Elegir(*lista.grdBalas, id);
+             p.Corregir("Turno_Desmotacion", "", "M");
+             lista.Lista().Pulsar("Modificar");
+         },
+         21, 1},
+        {"una bala en un lote", "Balas", "Turno_Desmotacion", "\t", "", "T",
+         [](auto& p) {
+             auto& f = static_cast<F&>(p);
+             const double bala =
+                 f.Id("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00004'");
+             auto& l = *oLotes;
+             l.LimpiarCampos();
+             l.NumeroLote("001");
+             l.TrenDesmotado("1");
+             l.TipoBala("0");
+             l.FechaCreacion(Dia(9));
+             l.FechaModLote(Dia(9));
+             l.IdTerceroDesmotadora(f.personal);
+             l.SistemaDesmotado("0");
+             l.Grado("A");
+             l.Peso(0);
+             l.NumeroBalas(0);
+             l.NumeroPaquete(0);
+             l.NumeroPaqueteSSCC(0);
+             l.Añadir(true);
+             AnadirBalasALote(l.Id(), {bala}, false);
+             EXPECT_EQ(f.Valor("SELECT Id_Lote FROM Balas WHERE Id = " + IdSql(bala)), IdSql(l.Id()));
+             return bala;
+         },
+         "02", "BC",
+         [](auto&) {
+             return std::string(
+                 "el registro BC lleva en su campo turno un tabulador, que el fichero no puede escribir. "
+                 "Corrija el dato Turno Desmotado de la bala 01100004 con \"Modificar\" en Balas y vuelva a "
+                 "hacer el paquete de balas.");
+         },
+         [](auto& p, double id) {
+             frmBalas lista;
+             lista.Load();
+             F::Elegir(*lista.grdBalas, id);
+             p.Corregir("Turno_Desmotacion", "", "T");
+             lista.Lista().Pulsar("Modificar");
+         },
+         21, 1},
+        {"un tercero", "Terceros", "Direccion", "CALLE\x7FMAYOR 1", "", "CALLE MAYOR 1",
+         [](auto& p) { return static_cast<F&>(p).transportista; }, "06", "SC",
+         [](auto& p) {
+             auto& f = static_cast<F&>(p);
+             return "el registro SC lleva en su campo direccion el carácter de control 0x7F, que el fichero "
+                    "no puede escribir. Corrija el dato Dirección del tercero TRANSPORTES SUR (" +
+                    f.Cif(f.transportista) +
+                    ") con \"Modificar\" en Terceros y vuelva a hacer el paquete de terceros.";
+         },
+         [](auto& p, double id) {
+             frmTerceros w;
+             w.Load();
+             F::Elegir(*w.grdTerceros, id);
+             w.Lista().Pulsar("Modificar");
+             ventanas::PonerTexto(w.txtDireccion, "CALLE MAYOR 1");
+             w.cmdAñadir_Click();
+         },
+         118, 75},
+    };
+    return casos;
+}
+
+TEST_P(TextoQueElFicheroNoLlevaPorClase, ElFicheroNombraElCaminoYTrasElSeHace) {
+    const Caso& c = Casos().at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.nombre);
+    const double id = c.fila(*this);
+    ASSERT_NE(id, 0);
+    // Stored by hand, as an older build could.
+    Sql(std::string("UPDATE ") + c.tabla + " SET " + c.columna + " = ? WHERE Id = ?",
+        {vb::Variant(c.malo), vb::Variant(id)});
+    const bool diario = std::string(c.paquete).empty();
+    const auto hacer = [&](std::string& dicho) {
+        if (diario) return gin->Cerrar(Dia(12), &dicho);
+        ReiniciarEstadoProceso();
+        const bool hecho = ExportarPaquete(c.paquete, ParametrosPaqueteUnico());
+        for (const auto& l : EstadoProcesoActual().Incorrectas) dicho += l + "\n";
+        return hecho;
+    };
+
+    // Refused, naming the way.
+    std::string dicho;
+    EXPECT_FALSE(hacer(dicho));
+    EXPECT_NE(dicho.find(c.negativa(*this)), std::string::npos) << dicho;
+
+    // The next morning the way is carried out in the record's window, and only the text changes.
+    Hoy(13);
+    const std::string antes = Libros(c.tabla, c.columna);
+    Mensajes();
+    c.camino(*this, id);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Valor(std::string("SELECT ") + c.columna + " FROM " + c.tabla + " WHERE Id = " + IdSql(id)),
+              c.corregido);
+    EXPECT_EQ(Libros(c.tabla, c.columna), antes);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+
+    // The file is made, carrying the corrected text.
+    dicho.clear();
+    if (diario)
+        ASSERT_TRUE(gin->Enviar(&dicho)) << dicho;
+    else
+        ASSERT_TRUE(hacer(dicho)) << dicho;
+    bool llevado = false;
+    for (const std::string& l : Lineas(c.registro))
+        llevado = llevado || vb::RTrim(vb::Mid(l, c.posicion, c.ancho)) == c.corregido;
+    EXPECT_TRUE(llevado) << c.registro;
+
+    // The correction window's act is in the user's log: who, when and what the text held.
+    if (std::string(c.tabla) != "Terceros") {
+        std::ifstream log(datos.Ruta() / "VEXADesmotadora" / "ADMIN.LOG", std::ios::binary);
+        const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(
+            texto.find("guardaba «" + vexadat::TextoVisible(c.malo) + "», guarda «" + c.corregido + "»"),
+            std::string::npos)
+            << texto;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clases, TextoQueElFicheroNoLlevaPorClase, ::testing::Range(0, 6));
+
+}  // namespace
+
+namespace {
+
+// The correction window keeps to the rule every stored text keeps: a text still unfit is refused in
+// the rule's words, on its box, nothing stored and the window open with what was typed; leaving it
+// asks first and stores nothing.
+TEST_F(TextoQueElFicheroNoLleva, LaVentanaDeCorreccionNoGuardaUnTextoQueSigueSinPoderEscribirse) {
+    const double id =
+        vb::Val(Valor("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00001'"));
+    Sql("UPDATE Balas SET Turno_Desmotacion = ? WHERE Id = ?",
+        {vb::Variant(std::string("\x1A")), vb::Variant(id)});
+    const std::string antes = Fila("Balas", id, "");
+    Hoy(13);
+    frmBalas lista;
+    lista.Load();
+    Elegir(*lista.grdBalas, id);
+    std::vector<std::string> dicho;
+    ui->AlMostrar(NombreVentanaCorregirTextos, [&](QDialog& d) {
+        auto& w = static_cast<frmCorregirTextos&>(d);
+        QLineEdit* caja = w.Caja("Turno_Desmotacion");
+        ASSERT_NE(caja, nullptr);
+        ventanas::PonerTexto(caja, "\t");
+        w.cmdAceptar->click();
+        EXPECT_FALSE(w.Guardado());
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(ventanas::Texto(caja), "\t");
+        dicho = Mensajes();
+        // Left with what was typed: asked, and answered yes.
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.cmdCancelar->click();
+    });
+    Mensajes();
+    lista.Lista().Pulsar("Modificar");
+    EXPECT_EQ(dicho,
+              std::vector<std::string>{"El dato Turno Desmotado lleva en la posición 1 un tabulador, que no "
+                                       "se puede guardar: escríbalo sin él."});
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(Fila("Balas", id, ""), antes);
+}
+
+}  // namespace
