@@ -5,11 +5,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <algorithm>
 #include <functional>
 
 #include "PruebaTerceros.h"
 #include "ado/ado.h"
 #include "comun/Rejillas.h"
+#include "shell/basMensajes.h"
 #include "shell/frmError.h"
 #include "terceros/frmTerceros.h"
 
@@ -295,14 +297,14 @@ TEST_F(Selector, UnSelectorQueNoPudoLeerAlAbrirseNoSeMuestraYNoDevuelveNada) {
         otroPuesto.Open(vexa::ConexionBD->Fichero());
         otroPuesto.EjecutarNativo("BEGIN EXCLUSIVE");
         ConexionBD->TiempoEsperaBloqueo(0);
-        ui->AlMostrar("frmError", [&errores](QDialog& d) {
-            ++errores;
-            static_cast<frmError&>(d).cmdContinuar->click();
-        });
         EXPECT_FALSE(ElegirTerceros(RolTercero::Cultivador).has_value());
+        // Told once, in the plain box of another workstation's long write; no "nothing chosen" box
+        // for a picker never shown.
+        const auto vistos = Mensajes();
+        errores = static_cast<int>(std::count(vistos.begin(), vistos.end(), TextoOtroPuestoEscribiendo));
         EXPECT_EQ(errores, 1);
+        EXPECT_EQ(vistos.size(), 1u);
         EXPECT_TRUE(ui->Fallos().empty()) << ui->Fallos().front();
-        EXPECT_TRUE(Mensajes().empty()) << "no \"nothing chosen\" box for a picker never shown";
         EXPECT_FALSE(TercerosSeleccionados.has_value());
         EXPECT_TRUE(FiltrosLimpios());
         otroPuesto.EjecutarNativo("ROLLBACK");

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolBar>
+#include <algorithm>
 
 #include "PruebaTerceros.h"
 #include "ado/ado.h"
+#include "shell/basMensajes.h"
 #include "shell/frmError.h"
 #include "terceros/frmTerceros.h"
 #include "ventanas/CajasDeCampos.h"
@@ -205,12 +207,12 @@ TEST_F(TercerosTeclado, SiNoPudoLeerAlAbrirseLaVentanaNoSeAbreYNoBorraLaProvinci
         otroPuesto.Open(vexa::ConexionBD->Fichero());
         otroPuesto.EjecutarNativo("BEGIN EXCLUSIVE");
         ConexionBD->TiempoEsperaBloqueo(0);
-        ui->AlMostrar("frmError", [&errores](QDialog& d) {
-            ++errores;
-            static_cast<frmError&>(d).cmdContinuar->click();
-        });
+        Mensajes();
         frmTerceros bloqueada;
         bloqueada.Show();
+        // Told once, in the plain box of another workstation's long write.
+        const auto vistos = Mensajes();
+        errores = static_cast<int>(std::count(vistos.begin(), vistos.end(), TextoOtroPuestoEscribiendo));
         EXPECT_EQ(errores, 1) << "one failure, told once";
         EXPECT_FALSE(bloqueada.Cargada());
         EXPECT_FALSE(bloqueada.isVisible());
@@ -243,12 +245,11 @@ TEST_F(TercerosTeclado, UnMarcoQueNoPudoLeerAlTerceroNoSeMuestra) {
             otroPuesto.Open(vexa::ConexionBD->Fichero());
             otroPuesto.EjecutarNativo("BEGIN EXCLUSIVE");
             ConexionBD->TiempoEsperaBloqueo(0);
-            ui->AlMostrar("frmError", [&errores](QDialog& d) {
-                ++errores;
-                static_cast<frmError&>(d).cmdContinuar->click();
-            });
+            Mensajes();
             BotonBarraDe(f->tlbTerceros, boton)->trigger();
             pruebas::Procesar();
+            const auto vistos = Mensajes();
+            errores = static_cast<int>(std::count(vistos.begin(), vistos.end(), TextoOtroPuestoEscribiendo));
             EXPECT_EQ(errores, 1);
             EXPECT_TRUE(f->fraDatosTerceros->isHidden());
             EXPECT_FALSE(f->cmdContratosCultivador->isVisible());
