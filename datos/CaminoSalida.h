@@ -72,6 +72,9 @@ struct ActoSalida {
         CerrarElDia,            // the day `dia` closed; with `hasta` after it, the days from `dia` to
                                 // `hasta`, one after another (the way's sheets make the first due);
                                 // `enviado`: each close's daily file made after it
+        // The loads deleted to be typed again (`yaBorradas`) that will not come back, dismissed in the
+        // deliveries list ("Cargas borradas"): the books go on without them.
+        DescartarBorradas,
     };
     Tipo tipo;
     std::string tren, hoja, bala;  // `bala`: its number as stored
