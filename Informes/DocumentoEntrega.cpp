@@ -2,6 +2,7 @@
 
 #include "ado/Literales.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/NumeroEntrega.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -195,11 +196,12 @@ void DocumentoEntrega::RellenarCabeceraEntrega() {
     RellenarCabeceraPagina(vb::Format(Valor(rsInforme, "FechaRecepcion"), "dd/mm/yyyy"));
     const std::string centro = TextoDe(rsInforme, "CodigoCentroRecepcion"),
                       numero = TextoDe(rsInforme, "NumeroEntrega");
-    barNumeroDocumento->Text = PrefijoNumeroDocumento("05") + centro + vb::Mid(numero, 3, 4);
+    // The whole number: from 10 000 on a centre's last four digits name an earlier delivery.
+    barNumeroDocumento->Text = PrefijoNumeroDocumento("05") + centro + vexadat::NumeroEntregaCorto(numero);
     barCodigoSeguridad->Text = CodigoSeguridadInforme;
     txtNumeroDocumentoCabecera->Text = TextoDe(rsEmpresa, "Campaña") + " - " +
                                        TextoDe(rsEmpresa, "Codigo_Factoria") + " " + centro + " " +
-                                       vb::Mid(numero, 3, 6);
+                                       vexadat::NumeroEntregaCorto(numero);
 }
 
 std::string DocumentoEntrega::NumeroDocumentoCalidad() const {

@@ -2,6 +2,7 @@
 
 #include "Informes/ColumnasAnexo.h"
 #include "ado/Literales.h"
+#include "datos/NumeroEntrega.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Texto.h"
@@ -218,7 +219,7 @@ void acrRelacionEntradas::grhRelacionEntradas_Format() {
 
 void acrRelacionEntradas::LineaEntrega(bool multiple) {
     const std::string numero = TextoDe(rsInforme, "NumeroEntrega");
-    txtNumeroEntrega->Text = TextoDe(rsEmpresa, "Codigo_Factoria") + centro_ + vb::Mid(numero, 3, 6);
+    txtNumeroEntrega->Text = vexadat::NombreEntrega(TextoDe(rsEmpresa, "Codigo_Factoria"), centro_, numero);
     if (multiple) {
         txtAgricultor->Text = " Doc. Múltiple";
         txtCIFNIF->Text.clear();

@@ -232,6 +232,10 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "dé de alta en Recepción o importe las entregas que faltan (" +
                    (varias ? "de la " + entrega + " a la " + entregaHasta : "la " + entrega) +
                    ") con fecha " + Dia(dia);
+        case T::DescartarBorradas:
+            return std::string("si no va a volver a dar de alta ") +
+                   (yaBorradas.size() == 1 ? "esa carga, descártela" : "esas cargas, descártelas") +
+                   " con \"Cargas borradas\" en Recepción de Algodón (queda anotado quién y cuándo)";
         case T::CerrarElDia:
             // A file sends only the last close: each re-closed day that went to the authority goes again.
             if (dia < hasta)

@@ -75,6 +75,9 @@ struct ActoSalida {
         // A stored text the files for the authority cannot carry.
         CorregirTexto,  // the field `campo` of `registro` corrected with "Modificar" in `ventana`
         HacerFichero,   // `fichero` made again
+        // The loads deleted to be typed again (`yaBorradas`) that will not come back, dismissed in the
+        // deliveries list ("Cargas borradas"): the books go on without them.
+        DescartarBorradas,
     };
     Tipo tipo;
     std::string tren, hoja, bala;  // `bala`: its number as stored

@@ -51,4 +51,22 @@ long CultivadoresSinSol::TomarOrden() {
     return o.siguiente;
 }
 
+bool CultivadoresSinSol::RecuperarDeclaracion(double idTercero, double idEntrega) {
+    ado::Connection& c = *Conexion();
+    // Kept for a load whose note is gone: that load was stored again (a dismissed note takes its
+    // declarations with it).
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT S.Id FROM Cultivadores_Sin_Solicitud AS S WHERE S.Id_Tercero = ? AND S.Id_Entrega < 0 AND "
+        "NOT "
+        "EXISTS (SELECT 1 FROM Entregas_Borradas AS B WHERE B.Id = -S.Id_Entrega) ORDER BY S.Orden LIMIT 1",
+        c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(idTercero)});
+    if (rs.Eof()) return false;
+    const vb::Variant id = rs.Fields(0).Value();
+    rs.Close();
+    c.Execute("UPDATE Cultivadores_Sin_Solicitud SET Id_Entrega = ? WHERE Id = ?",
+              {vb::Variant(idEntrega), id});
+    return true;
+}
+
 }  // namespace vexadat

@@ -30,6 +30,11 @@ public:
     // transaction (or of one of its own): two workstations never take the same number, and a number
     // whose row went with its delivery or grower is never given again.
     long TomarOrden();
+    // A load deleted to be typed again keeps its growers' declarations (their delivery marked as its
+    // note's row negated); once stored again, its note gone, the grower's kept declaration (the first
+    // by order) goes to delivery `idEntrega`, with its order. False when the grower has none kept. Under
+    // the caller's write lock; by index.
+    bool RecuperarDeclaracion(double idTercero, double idEntrega);
 
     using ClaseTabla::EjecutarSQL;
     using ClaseTabla::LeerListaEnRecordset;

@@ -8,8 +8,10 @@
 
 #include "ado/ado.h"
 #include "bd/TemporadaRecepcion.h"
+#include "datos/CargasPorVolver.h"
 #include "datos/ConfiguracionReglas.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/NumeroEntrega.h"
 #include "datos/basFunciones.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -102,7 +104,7 @@ std::string Entregas::TenedorDelNumero(const std::string& centro, const std::str
     const std::string cultivadores = CultivadoresDe(*c, id);
     // A row an older build stored may lack its day or weights.
     return "Ese número ya lo tiene el documento de control " + (hay(factoria) ? vb::Texto(factoria) : "") +
-           centro + vb::Right(numero, 4) +
+           centro + NumeroEntregaCorto(numero) +
            (hay(dia) && vb::IsDate(dia)
                 ? " del " + vb::Format(vb::Variant(vb::DateValue(vb::CDate(dia))), "dd/mm/yyyy")
                 : std::string()) +
@@ -176,7 +178,7 @@ std::vector<CargaPosterior> CargasPosteriores(ado::Connection& c, const std::str
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
         CargaPosterior& carga = cargas.emplace_back();
-        carga.documento = factoria + centro + vb::Right(vb::Texto(valor(0)), 4);
+        carga.documento = factoria + centro + NumeroEntregaCorto(vb::Texto(valor(0)));
         carga.anexo = vb::IsNumeric(valor(1)) ? vb::CLng(valor(1)) : 0;
         carga.paquete = vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0 ? vb::CLng(valor(2)) : 0;
     }
@@ -192,7 +194,7 @@ std::string Entregas::NegativaDocumentoCalidad(double id) {
     const std::int32_t numero = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
     if (numero == 0) return {};
     const std::string otra = EntregaConDocumentoCalidad(*c, numero, id);
-    if (otra.empty()) return {};
+    if (otra.empty()) return NegativaDocumentoCalidadDeBorrada();
     return "El Nº Documento Calidad (Anexo 2) " + vb::Format(vb::Variant(numero), "000000") +
            " ya es el de la entrega " + otra + ", y cada documento de calidad es de una sola entrega.";
 }
@@ -267,8 +269,7 @@ void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     if (anexo != 0) {
         quitar(
             "SELECT Id FROM Entregas_Borradas WHERE Numero_Documento_Calidad = ? AND Codigo_Centro_Recepcion "
-            "= "
-            "? ORDER BY Numero_Entrega LIMIT 1",
+            "= ? AND Fecha_Descarte IS NULL ORDER BY Numero_Entrega LIMIT 1",
             {vb::Variant(anexo), vb::Variant(vb::Texto(centro))});
         return;
     }
@@ -276,7 +277,8 @@ void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     if (dia.esNull() || dia.esEmpty() || !vb::IsDate(dia) || !vb::IsNumeric(neto)) return;
     quitar(
         "SELECT Id FROM Entregas_Borradas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion = ? AND "
-        "(Numero_Documento_Calidad = 0 OR Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? ORDER BY "
+        "(Numero_Documento_Calidad = 0 OR Numero_Documento_Calidad IS NULL) AND Peso_Neto = ? AND "
+        "Fecha_Descarte IS NULL ORDER BY "
         "Numero_Entrega LIMIT 1",
         {vb::Variant(vb::Texto(centro)), vb::Variant(vb::DateValue(vb::CDate(dia))),
          vb::Variant(vb::CDbl(neto))});
@@ -312,6 +314,10 @@ void Entregas::AnotarBorrada(double id) {
         {vb::Variant(nuevo), fila[0], fila[1], fila[2], vb::Variant(cultivador),
          vb::Variant(vb::Left(cultivadores, 250)), vb::Variant(NumeroDocumentoCalidadDe(fila[3])), fila[4],
          fila[5], vb::Variant(static_cast<std::int32_t>(UsuarioClase())), vb::Variant(vb::Now())});
+    // Its growers' declarations without aid application stay with it, marked by the note: typed again,
+    // it keeps their order and is no grower's first delivery.
+    c->Execute("UPDATE Cultivadores_Sin_Solicitud SET Id_Entrega = ? WHERE Id_Entrega = ?",
+               {vb::Variant(-nuevo), vb::Variant(id)});
 }
 
 std::vector<CargaBorrada> Entregas::BorradasPorDarDeAlta(const std::string& centro, vb::Fecha desde) {
@@ -323,14 +329,14 @@ std::vector<CargaBorrada> Entregas::BorradasPorDarDeAlta(const std::string& cent
     rs.Open(
         "SELECT B.Numero_Entrega, B.Fecha_Recepcion, B.Cultivador, B.Peso_Neto, B.Numero_Documento_Calidad, "
         "(SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora) FROM Entregas_Borradas AS B WHERE "
-        "B.Codigo_Centro_Recepcion = ? AND B.Fecha_Recepcion >= ? ORDER BY B.Fecha_Recepcion, "
-        "B.Numero_Entrega",
+        "B.Codigo_Centro_Recepcion = ? AND B.Fecha_Recepcion >= ? AND B.Fecha_Descarte IS NULL ORDER BY "
+        "B.Fecha_Recepcion, B.Numero_Entrega",
         *c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(vb::DateValue(desde))});
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
         CargaBorrada b;
         b.entrega = (hay(valor(5)) ? vb::Texto(valor(5)) : std::string()) + centro +
-                    (hay(valor(0)) ? vb::Right(vb::Texto(valor(0)), 4) : std::string());
+                    (hay(valor(0)) ? NumeroEntregaCorto(vb::Texto(valor(0))) : std::string());
         if (hay(valor(1)) && vb::IsDate(valor(1))) b.dia = vb::DateValue(vb::CDate(valor(1)));
         if (hay(valor(2))) b.cultivador = vb::Texto(valor(2));
         b.neto = vb::IsNumeric(valor(3)) ? vb::CLng(valor(3)) : 0;
@@ -349,8 +355,8 @@ std::int32_t Entregas::DocumentoCalidadDeBorrada(const std::string& centro, doub
     ado::Recordset rs;
     rs.Open(
         "SELECT Numero_Documento_Calidad FROM Entregas_Borradas WHERE Codigo_Centro_Recepcion = ? AND "
-        "Id_Tercero_Cultivador = ? AND Fecha_Recepcion = ? AND Numero_Documento_Calidad <> 0 ORDER BY "
-        "Numero_Entrega LIMIT 1",
+        "Id_Tercero_Cultivador = ? AND Fecha_Recepcion = ? AND Numero_Documento_Calidad <> 0 AND "
+        "Fecha_Descarte IS NULL ORDER BY Numero_Entrega LIMIT 1",
         *c, ado::adOpenStatic, ado::adLockReadOnly,
         {vb::Variant(centro), vb::Variant(idCultivador), vb::Variant(vb::DateValue(dia))});
     return rs.Eof() ? 0 : NumeroDocumentoCalidadDe(rs.Fields(0).Value());
@@ -372,7 +378,7 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
     const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
     const std::string centro = hay(valor(0)) ? vb::Texto(valor(0)) : std::string();
-    a.Entrega = centro + (hay(valor(1)) ? vb::Right(vb::Texto(valor(1)), 4) : std::string());
+    a.Entrega = centro + (hay(valor(1)) ? NumeroEntregaCorto(vb::Texto(valor(1))) : std::string());
     if (hay(valor(2))) a.Fecha = fecha(valor(2));
     a.PesoNeto = vb::IsNumeric(valor(3)) ? vb::CDbl(valor(3)) : 0;
     a.EnHojaRegistro = vb::IsNumeric(valor(4)) && vb::CDbl(valor(4)) != 0;
@@ -417,6 +423,7 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     for (const CargaPosterior& carga :
          CargasPosteriores(*c, LeerConfiguracionReglas(*c).factoria, centro, valor(1)))
         a.Siguientes.emplace_back(carga.documento, carga.anexo);
+    a.PorVolver = ActosCargasPorVolver(CargasPorVolver(*c));
     if (a.DiaCerrado)
         a.CierreEnviado = primero(
                               "SELECT count(*) FROM Cierre_del_Dia WHERE Fecha_Cierre >= ? AND "
@@ -443,7 +450,7 @@ CabidaEntrega CabidaDelDia(const ConfiguracionReglas& configuracion, const std::
         r.FinCampana = t.hasta;
         r.FueraDeCampana = r.Fecha < t.desde || r.Fecha > t.hasta;
     }
-    r.Entrega = configuracion.factoria + centro + vb::Right(numero, 4);
+    r.Entrega = configuracion.factoria + centro + NumeroEntregaCorto(numero);
     return r;
 }
 
@@ -501,7 +508,7 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
             }
         });
     const std::string& factoria = configuracion.factoria;
-    const auto nombre = [&](const std::string& n) { return factoria + centro + vb::Right(n, 4); };
+    const auto nombre = [&](const std::string& n) { return factoria + centro + NumeroEntregaCorto(n); };
     const vb::Variant desde(r.Fecha);
     if (hay(cierre) && dia(cierre) >= r.Fecha) r.Cierre = dia(cierre);
     if (r.Cierre)
@@ -586,6 +593,13 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
             propia != r.Borradas.end())
             r.Borradas.erase(propia);
     if (!r.FueraPorLosLibros()) return r;
+    {
+        std::vector<CargaPorVolver> otras = CargasPorVolver(*c);
+        if (anexo != 0)
+            std::erase_if(
+                otras, [&](const CargaPorVolver& p) { return p.centro == centro && p.carga.anexo == anexo; });
+        r.PorVolver = ActosCargasPorVolver(otras);
+    }
     // The deliveries on no register sheet, through the index of their sheet.
     for (const char* sinHoja : {"Id_Relacion_Entrada = 0", "Id_Relacion_Entrada IS NULL"})
         leer(std::string("SELECT min(Fecha_Recepcion) FROM Entregas WHERE ") + sinHoja, {},
@@ -639,7 +653,7 @@ BajaEntrega Entregas::LeerBaja(double id) {
     const std::string centro = hay(valor(0)) ? vb::Texto(valor(0)) : std::string();
     const std::string numero = hay(valor(1)) ? vb::Texto(valor(1)) : std::string();
     const std::string factoria = hay(valor(6)) ? vb::Texto(valor(6)) : std::string();
-    const auto nombre = [&](const std::string& n) { return factoria + centro + vb::Right(n, 4); };
+    const auto nombre = [&](const std::string& n) { return factoria + centro + NumeroEntregaCorto(n); };
     b.Entrega = nombre(numero);
     if (hay(valor(2))) b.Fecha = dia(valor(2));
     for (int i : {4, 3})
@@ -796,6 +810,7 @@ CaminoSalida CabidaEntrega::Camino() const {
         a.enviado = Enviado;
     }
     if (PaqueteDeshacible != 0) acto(T::HacerPaqueteEntregas);
+    AnadirCargasPorVolver(camino, PorVolver);
     return camino;
 }
 
@@ -869,6 +884,7 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
         a.entregaHasta = Siguientes.back().first;
         a.anexos = Siguientes;
     }
+    AnadirCargasPorVolver(camino, PorVolver);
     // The sheets deleted, made again from its day on, each day's register sheet before the raw-cotton
     // sheet that takes its entry; then the closes undone, each with its daily file when one was sent.
     if (EnHojaRegistro) {

@@ -34,6 +34,9 @@ struct AsientoEntrega {
     // The centre's deliveries numbered after it (gin code, centre and number), each with its quality
     // document (Anexo 2) number, in number order: deleted, it leaves a gap no register sheet takes.
     std::vector<std::pair<std::string, long>> Siguientes;
+    // The loads of any centre deleted to be typed again and not stored yet (a way already begun), each
+    // centre's as the act that types them again: the sheets the way makes again would leave them out.
+    std::vector<ActoSalida> PorVolver;
     bool Asentada() const { return EnHojaRegistro || DiaCerrado; }
     // Where it is held, in words that follow "La entrega X ..." ("está en la hoja 0005 del Libro de
     // Registro de Entradas ..."); empty when nowhere.
@@ -85,6 +88,9 @@ struct CabidaEntrega {
     // itself. The way types them again after it, before the later ones it deletes. Read too when its
     // centre lacks numbers before it, then those of its day or earlier: the loads to type first.
     std::vector<CargaBorrada> Borradas;
+    // Read with them: the other loads deleted to be typed again and not stored yet, of any centre and
+    // day, each centre's as the act that types them again; the way names them before its sheets.
+    std::vector<ActoSalida> PorVolver;
     // Read then too: the earliest day of a stored delivery on no register sheet (a way already begun
     // left it so), when before its own: the sheets are made from that day on.
     std::optional<vb::Fecha> PrimerDiaSinHoja;
@@ -271,6 +277,16 @@ public:
     // The quality document number of the first (by number) load of that grower at that centre and of
     // that day deleted to be typed again and not stored yet; 0 when none has one. By index.
     std::int32_t DocumentoCalidadDeBorrada(const std::string& centro, double idCultivador, vb::Fecha dia);
+    // The quality document of the load deleted to be typed again (and not back) that the load being
+    // typed is: of that centre and day, its first grower among `cultivadores` (one, or a multiple
+    // load's), the one of `neto` kilos first when they are typed, then by number; 0 when none. By index.
+    std::int32_t DocumentoCalidadDeCarga(const std::string& centro, vb::Fecha dia,
+                                         const std::vector<double>& cultivadores, std::int32_t neto = 0);
+    // Why the delivery in the bag cannot bear its quality document number: a load deleted to be typed
+    // again and not back keeps it, and the delivery is not that load (another centre or day, or, given
+    // the delivery's `cultivadores`, none of them the load's first grower). The words name the load.
+    // Empty otherwise. By index.
+    std::string NegativaDocumentoCalidadDeBorrada(const std::vector<double>& cultivadores = {});
 
     // Deletes the grower rows (Cultivadores_Entrega) of the delivery in the bag, and only those.
     void BorrarCultivadores(bool transaccion);

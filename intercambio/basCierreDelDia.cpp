@@ -7,6 +7,7 @@
 #include "ado/Literales.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "datos/Balas.h"
+#include "datos/CargasPorVolver.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "produccion/basBalasTardias.h"
@@ -114,6 +115,11 @@ std::string TextoRechazoCierre(long codigo, vb::Fecha dia) {
         case RechazoCerradoEntretanto:
             return "Otro puesto ha cerrado el día " + d +
                    " mientras contestaba. Vuelva a intentarlo si queda otro día por cerrar.";
+        case RechazoCargasPorVolver:
+            return "Quedan cargas borradas para volver a darlas de alta, recibidas el día " + d + " o antes.";
+        case RechazoAnexosRepetidos:
+            return "Existen entregas recibidas en fecha igual o anterior al día que intentamos cerrar " + d +
+                   " con el mismo Nº de Documento Calidad (Anexo 2).";
         case RechazoAsientosAlgodonSinLibro:
             return "Existen asientos de contabilidad de algodon  de siete días antes del día que intentamos "
                    "cerrar " +
@@ -842,6 +848,9 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     if (LeerFechaUltimoCierre(ultimo) && dia <= ultimo) Rechazar(RechazoNoHayDiaParaCerrar, dia);
     if (dia > Hoy()) Rechazar(RechazoDiaFuturo, dia);
     if (preguntar && dia == Hoy() && MostrarMensaje(109) == RespuestaNo) Rechazar(RechazoSuspendido, dia);
+    if (const auto cargas = vexadat::CargasPorVolver(*ConexionBD, dia); !cargas.empty())
+        Rechazar(RechazoCargasPorVolver, dia,
+                 vexadat::NegativaCargasPorVolver(cargas, "El cierre del día " + Dia(dia)));
     if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
         Rechazar(RechazoEntregasSinRelacion, dia, TextoEntregasSinHoja(dia));
     const vb::Fecha semana = MasDias(dia, -7);
@@ -897,7 +906,7 @@ bool AccionAñadirCierre() {
     try {
         dia = CerrarSiguienteDia();
     } catch (const vb::ErrorVB& e) {
-        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= RechazoCerradoEntretanto) {
+        if (e.numero >= RechazoNoHayDiaParaCerrar && e.numero <= UltimoRechazoCierre) {
             MostrarMensaje(108, e.descripcion);
         } else if (EsBaseDeDatosOcupada(e)) {
             // Another workstation is sending a daily file or exporting: nothing was closed.

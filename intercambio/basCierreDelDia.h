@@ -28,6 +28,12 @@ constexpr long RechazoAsientosProductosSinLibro = 1011;
 constexpr long RechazoCambiadoEntretanto = 1012;
 // Another workstation closed a day while the question waited (D: the day it closed).
 constexpr long RechazoCerradoEntretanto = 1013;
+// Loads of the day or earlier deleted to be typed again and neither stored again nor dismissed.
+constexpr long RechazoCargasPorVolver = 1014;
+// Deliveries of the day or earlier bearing the same quality document number (an older build stored them).
+constexpr long RechazoAnexosRepetidos = 1015;
+// The last refusal code of a close.
+constexpr long UltimoRechazoCierre = RechazoAnexosRepetidos;
 
 // The extra text of message 108 for a refusal code about day D.
 std::string TextoRechazoCierre(long codigo, vb::Fecha dia);

@@ -71,6 +71,8 @@ std::string PreguntaDeclaracionSinSolicitud(const std::string& cifNif) {
 
 std::function<void()> RegistrarCultivadorSinSolicitudEntrega() {
     const double tercero = IdSeleccionado, entrega = IdEntregaActual;
+    // A load typed again keeps the declaration it had: its order, and no first-delivery question.
+    if (oCultivadoresSinSol->RecuperarDeclaracion(tercero, entrega)) return {};
     GrabarCultivadorSinSolicitud(tercero, IdAutorizadoSeleccionado, entrega);
     if (oCultivadoresEntregas->CultivadorTieneEntregas()) return {};
     const std::string cifNif = CifNifDe(tercero).value_or("");

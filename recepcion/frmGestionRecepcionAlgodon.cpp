@@ -601,9 +601,7 @@ void frmGestionRecepcionAlgodon::ProponerDocumentoCalidad() {
     // made from the centre and the number, or the first free one after it when another delivery bears
     // it (a number typed by hand, or centre 00's from 10000 on meeting centre 01's).
     const std::optional<vb::Fecha> dia = ventanas::FechaTecleada(Texto(txtFecha));
-    const std::int32_t suyo = chkEntregaMultiple->isChecked() || !dia
-                                  ? 0
-                                  : oEntregas->DocumentoCalidadDeBorrada(centro, IdSeleccionado, *dia);
+    const std::int32_t suyo = !dia ? 0 : DocumentoCalidadDeLaCargaBorrada(centro, *dia);
     calidadDeBorrada_ = suyo != 0;
     calidadPropuesta_ =
         calidadDeBorrada_
@@ -638,6 +636,8 @@ void frmGestionRecepcionAlgodon::cmdInformeSinSol_Click() {
 void frmGestionRecepcionAlgodon::cmdAñadirCultivadores_Click() {
     if (ModoGestionRecepcion == ModoRecepcionAnadir) IdEntregaActual = 0;
     if (MostrarCultivadoresAEntrega) MostrarCultivadoresAEntrega();
+    // A multiple load typed again is known by its growers: its own paper is proposed once they are in.
+    if (ModoGestionRecepcion == ModoRecepcionAnadir) SeguirPropuestaCalidad();
 }
 
 // The back arrow, Esc, the close box and Alt+F4 all leave the editor through this question.

@@ -248,6 +248,11 @@ private:
     // The quality document's number made from the centre and the proposed document number; while the
     // stored one is still it, it follows the document number the save moves to.
     void ProponerDocumentoCalidad();
+    // The growers of the load typed: the multiple load's list, or the one chosen.
+    std::vector<double> CultivadoresDeLaCarga() const;
+    // The quality document of the load deleted to be typed again that this load is (its centre, day,
+    // growers and, when typed, kilos); 0 when none.
+    std::int32_t DocumentoCalidadDeLaCargaBorrada(const std::string& centro, vb::Fecha dia) const;
     // While the quality box holds the proposal (not a number the clerk typed), it follows the document
     // number as that changes: typed, given by "+", or a centre's.
     void NumeroEntregaCambiado();

@@ -570,6 +570,11 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
             calidadMovida_ = true;
             e.NumeroDocumentoCalidad(e.DocumentoCalidadLibre(calidadTecleada_));
         }
+        // The paper of a load deleted to be typed again is that load's alone: its growers say it is.
+        if (const std::string n = e.NegativaDocumentoCalidadDeBorrada(CultivadoresDeLaCarga()); !n.empty()) {
+            RechazarDocumentoCalidad(n);
+            return;
+        }
         QWidget* foco = nullptr;
         if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
             Critico(negativa);

@@ -7,6 +7,7 @@
 
 #include "Informes/Informes.h"
 #include "ado/Transaccion.h"
+#include "datos/CargasPorVolver.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
@@ -160,6 +161,8 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
     d.botones[1].necesitaFila = true;  // the list's buttons all wait for rows, "Refrescar" too
     d.botones.push_back({"Informes", "Informes", 48, 0, false, QKeySequence(Qt::ALT | Qt::Key_I),
                          atender("AccionGenerarInforme", &frmRecepcionAlgodon::AccionGenerarInforme)});
+    d.botones.push_back({"CargasBorradas", "Cargas borradas", 3, 0, false, QKeySequence(Qt::ALT | Qt::Key_B),
+                         atender("AccionCargasBorradas", &frmRecepcionAlgodon::AccionCargasBorradas)});
     // One row per document: a multiple document is shown by its first grower row.
     d.desde = [] {
         return "FROM (Entregas AS T1 INNER JOIN Cultivadores_Entrega ON T1.Id = "
@@ -407,7 +410,7 @@ void frmRecepcionAlgodon::AccionBorrar() {
         (una ? "" : "de cada una ") +
         "su fecha, su cultivador, sus kilos y su Nº de Documento Calidad (Anexo 2), que se le propondrá al "
         "darla de alta de nuevo.\rSi " +
-        (una ? "la borra" : "las borra") + " del todo, pulse No.";
+        (una ? "la borra" : "las borra") + " del todo, pulse No." + TextoRespuestaDelCamino(una);
     const bool anotar = ventanas::UI().MsgBox(volver, ventanas::vbYesNo | ventanas::vbQuestion |
                                                           ventanas::vbDefaultButton2) == ventanas::vbYes;
     std::vector<std::string> borrados;

@@ -45,6 +45,10 @@ inline constexpr const char* TextoSinCifEmpresa =
     "ventana de configuración de la desmotadora (Mantenimiento > Configuración > Mantenimiento "
     "Desmotadora) y vuelva a imprimir.";
 
+// What the deletion's question says of a way's acts: the answer each kind of deletion of a way wants
+// (for one delivery, `una`, or several).
+std::string TextoRespuestaDelCamino(bool una);
+
 // The refusal of a new delivery on `dia`, a day already closed.
 std::string TextoAltaEnDiaCerrado(vb::Fecha dia);
 // The refusal of a change to a delivery the books hold (`asiento`, as its record class reads it):
@@ -69,6 +73,9 @@ public:
     void AccionBorrar();
     void AccionImprimir();
     void AccionGenerarInforme();
+    // "Cargas borradas": each load deleted to be typed again and not back, named, asked whether the clerk
+    // dismisses it (it will not come back); each one dismissed in its own transaction, recorded.
+    void AccionCargasBorradas();
     // Writes the deliveries of `fecha` ("dd/mm/yyyy") to the day's spreadsheet, in the list's order.
     void ExportarEntregasFecha(const std::string& fecha);
     // The spreadsheet's path for that date: the exchange folder and the gin's file name.

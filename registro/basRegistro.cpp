@@ -4,6 +4,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/CargasPorVolver.h"
 #include "datos/CierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "registro/basBorradoHojas.h"
@@ -175,11 +176,22 @@ Negativa EntregasSinHoja(vb::Fecha dia) {
     return {.mensaje = 704, .extra = extra};
 }
 
+// Loads of its day or earlier deleted to be typed again and not back: the sheet would leave their kilos
+// out, and the books would never hold them.
+Negativa CargasPorVolverRelacion(vb::Fecha dia) {
+    const auto cargas = vexadat::CargasPorVolver(*ConexionBD, vb::DateValue(dia));
+    if (cargas.empty()) return {};
+    return {.texto = vexadat::NegativaCargasPorVolver(
+                cargas, "La hoja del Libro de Registro de Entradas del " + TextoFecha(dia)),
+            .advertencia = true};
+}
+
 }  // namespace
 
 Negativa ComprobarFechaRelacion(vb::Fecha dia) {
     if (DiaCerrado(dia)) return {.mensaje = 700};
     if (Negativa n = OrdenFechaRelacion(dia)) return n;
+    if (Negativa n = CargasPorVolverRelacion(dia)) return n;
     return EntregasSinHoja(dia);
 }
 
@@ -202,7 +214,7 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
             MostrarNegativa(NumeroFueraDeSecuencia(siguiente));
             return ResultadoRelacion::Rechazada;
         }
-        if (Negativa n = OrdenFechaRelacion(r.fecha)) {
+        if (Negativa n = OrdenFechaRelacion(r.fecha); n || (n = CargasPorVolverRelacion(r.fecha))) {
             t.Deshacer();
             MostrarNegativa(n);
             return ResultadoRelacion::Rechazada;

@@ -187,7 +187,9 @@ const std::vector<TablaEsperada>& TablasEsperadas() {
           {"Peso_Bruto", "LONG"},
           {"Peso_Neto", "LONG"},
           {"Usuario", "BYTE"},
-          {"Fecha_Alta", "DATETIME"}}},
+          {"Fecha_Alta", "DATETIME"},
+          {"Fecha_Descarte", "DATETIME"},
+          {"Usuario_Descarte", "BYTE"}}},
         {"Cultivadores_Entrega",
          {{"Id", "DOUBLE"},
           {"Id_Tercero_Autorizado", "DOUBLE"},
@@ -746,11 +748,11 @@ TEST_F(EsquemaBD, UnFicheroAnteriorGanaLoQueLeFaltaAlAbrirse) {
         bd::ActualizarIndicesAlAbrir(base.Conexion());
         EXPECT_EQ(indices(), "Entregas_Relacion_Fecha ");
         EXPECT_EQ(*Valor(db(), "SELECT ifnull(Importada_Orvania, 'nada') FROM Entregas"), "nada");
-        EXPECT_EQ(*Valor(db(), "SELECT count(*) FROM pragma_table_info('Entregas_Borradas')"), "11");
+        EXPECT_EQ(*Valor(db(), "SELECT count(*) FROM pragma_table_info('Entregas_Borradas')"), "13");
         EXPECT_EQ(*Valor(db(),
                          "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                          "'Entregas_Borradas' AND name NOT LIKE 'sqlite_%'"),
-                  "3");
+                  "4");
     }
 }
 

@@ -88,6 +88,45 @@ TEST_F(DocumentoControl, SinAutorizadoNiSegundoContratoFirmaElCultivador) {
     EXPECT_EQ(Unidos(doc, "txtCifNifAutorizado"), "33333333P");
 }
 
+// Past 9 999 deliveries of a centre, the control document prints its number whole, in the header and in
+// the barcode (read back), in both forms: 00/10001 is never read as 00/0001. Each row: the stored number,
+// the header's and the barcode's.
+TEST_F(DocumentoControl, UnNumeroDeCincoCifrasSeImprimeEntero) {
+    struct Caso {
+        std::string numero, cabecera, barra;
+    };
+    const std::vector<Caso> casos = {{"000001", "2023 - 01 00 0001", "230105000001"},
+                                     {"009999", "2023 - 01 00 9999", "230105009999"},
+                                     {"010001", "2023 - 01 00 10001", "2301050010001"},
+                                     {"123456", "2023 - 01 00 123456", "23010500123456"}};
+    for (const Caso& c : casos) {
+        for (const bool multiple : {false, true}) {
+            SCOPED_TRACE(c.numero + (multiple ? " múltiple" : ""));
+            const double id =
+                Entrega(c.numero, transportista,
+                        {{"Entrega_Multiple", vb::Variant(multiple)},
+                         {"Codigo_Centro_Recepcion", vb::Variant(std::string(multiple ? "01" : "00"))}});
+            Cultivador(id, cultivador, 10500);
+            std::unique_ptr<Informe> informe;
+            if (multiple)
+                informe = informes.DocumentoRecepcionMultiple(id, "54321");
+            else
+                informe = informes.DocumentoRecepcion(id, "54321");
+            const Documento& doc = informe->Ejecutar();
+            std::string cabecera = c.cabecera, barra = c.barra;
+            if (multiple) {
+                cabecera.replace(cabecera.find(" 00 "), 4, " 01 ");
+                barra.replace(6, 2, "01");
+            }
+            EXPECT_EQ(doc.TextosDe(0, "txtNumeroDocumentoCabecera"), std::vector<std::string>{cabecera});
+            EXPECT_EQ(doc.Barra(0, "barNumeroDocumento")->texto, barra);
+            EXPECT_EQ(
+                pruebas::Leidos(doc, 0, 300, base->Carpeta() / ("cinco" + c.numero + ".png")).count(barra),
+                1u);
+        }
+    }
+}
+
 // A grower without application prints nothing in either form of the document, whatever form his row holds
 // (the growers replacement stored "0", printed as "0 -  - 0").
 TEST_F(DocumentoControl, SinSolicitudNoSeImprimeSeaCualSeaSuFormaGuardada) {

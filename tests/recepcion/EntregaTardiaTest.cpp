@@ -14,6 +14,7 @@
 #include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
+#include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -364,7 +365,9 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
                     "sitio a una entrega de un día anterior, o para corregir su número)?\rSi es así, "
                     "pulse Sí: se guardarán de cada una su fecha, su cultivador, sus kilos y su Nº de "
                     "Documento Calidad (Anexo 2), que se le propondrá al darla de alta de nuevo.\rSi las "
-                    "borra del todo, pulse No.");
+                    "borra del todo, pulse No.\rSi las borra siguiendo los pasos de un aviso: pulse Sí si "
+                    "los "
+                    "pasos le piden volver a darlas de alta después, y No si solo le piden borrarlas.");
                 for (const char* n : {"3", "2"})
                     EXPECT_NE(
                         std::find(m.begin(), m.end(),
@@ -1469,6 +1472,235 @@ TEST_F(LibrosLlevados, OtroPaqueteDeEntregasHechoAntesDeDeshacerElUltimo) {
               std::string::npos)
         << dicho[0];
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// ---- loads deleted to be typed again and left so
+
+// The gin's loads 01000005 and 01000006 of Tuesday, deleted to be typed again by the way of the ticket of
+// the 10th, followed up to storing the ticket and left there (Tuesday's close and sheets undone).
+class CargasPorVolver : public LibrosLlevados {
+protected:
+    void SetUp() override {
+        LibrosLlevados::SetUp();
+        Hoy(14);
+        ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
+        f.reset();
+        const vexadat::CaminoSalida ticket = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+        ASSERT_LT(SeguirHasta(ticket, vexadat::ActoSalida::Tipo::AltaEntrega, "990001"), ticket.actos.size());
+        ASSERT_EQ(borradas.size(), 2u);
+    }
+    // What the register sheet of `d` says, refused.
+    std::string HojaRechazada(int d) {
+        Mensajes();
+        TotalesRelacion t;
+        EXPECT_EQ(ValidarEntregas({SiguienteNumeroRelacion(), Dia(d), personal}, t),
+                  ResultadoRelacion::Rechazada);
+        const auto m = Mensajes();
+        return m.empty() ? std::string() : m.back();
+    }
+    // What the next close says, refused.
+    std::string CierreRechazado() {
+        Mensajes();
+        EXPECT_FALSE(AccionAñadirCierre());
+        const auto m = Mensajes();
+        return m.empty() ? std::string() : m.back();
+    }
+    // "Cargas borradas" in the deliveries list, each question answered in turn: what the list said.
+    std::vector<std::string> Descartar(std::initializer_list<int> respuestas) {
+        frmRecepcionAlgodon lista;
+        lista.Load();
+        Mensajes();
+        for (int r : respuestas) ui->ResponderMsgBox(r);
+        lista.Lista().Pulsar("CargasBorradas");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        return Mensajes();
+    }
+    static constexpr const char* Quinta =
+        "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el "
+        "Nº "
+        "de Documento Calidad (Anexo 2) 000005";
+    static constexpr const char* Sexta =
+        "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el "
+        "Nº "
+        "de Documento Calidad (Anexo 2) 000006";
+};
+
+// Tuesday's register sheet and close refuse naming the loads, with their kilos and quality documents; the
+// deletion of Friday's 01000004, on a sheet of a closed day, is refused with a way that types them again
+// before it makes the sheets. Followed, they are back with their own quality documents, the books agree
+// and the days close again, Wednesday's too.
+TEST_F(CargasPorVolver, LasNombranLaBajaAsentadaLaHojaYElCierre) {
+    using T = vexadat::ActoSalida::Tipo;
+    const std::string ambas = std::string(Quinta) + "; y " + Sexta;
+    const std::string volver =
+        "Vuelva a dar de alta, con los números que siguen y por este orden, las entregas que ya borró y aún "
+        "no "
+        "ha vuelto a dar de alta (" +
+        ambas + "), y entregue sus nuevos documentos de control";
+    EXPECT_EQ(
+        HojaRechazada(13),
+        "La hoja del Libro de Registro de Entradas del 13/10/2026 dejaría fuera los kilos de las cargas que "
+        "borró para volver a darlas de alta y aún no ha vuelto a dar de alta. " +
+            volver +
+            ", o si no va a volver a dar de alta esas cargas, descártelas con \"Cargas borradas\" en "
+            "Recepción de Algodón (queda anotado quién y cuándo).");
+    const std::string cierre = CierreRechazado();
+    EXPECT_NE(
+        cierre.find("Quedan cargas borradas para volver a darlas de alta, recibidas el día 13/10/2026 o "
+                    "antes."),
+        std::string::npos)
+        << cierre;
+    EXPECT_NE(cierre.find(volver), std::string::npos) << cierre;
+
+    // The booked deletion of another load names them before its sheets.
+    const double id = vb::Val(
+        Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000004'"));
+    vexadat::ActoSalida borrar{T::BorrarEntrega};
+    borrar.entrega = "01000004";
+    const vexadat::CaminoSalida camino = oEntregas->LeerAsiento(id).Camino({borrar});
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro,
+                                     T::BorrarEntrega, T::AltaEntregasBorradas, T::HacerHojasDesde,
+                                     T::CerrarElDia}));
+    const std::vector<std::string> dicho = BorrarDeLaLista("0100000004", {ventanas::vbOK});
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(dicho.back(),
+              "Existen Anexos superiores asociados al Documento Nº. 0100000004.\rNo se procesará la "
+              "baja solicitada.\rPara borrarla:\r" +
+                  camino.Numerado());
+    EXPECT_NE(dicho.back().find("\r5. " + volver + ".\r6. Haga"), std::string::npos) << dicho.back();
+
+    Seguir(camino, "", "");
+    EXPECT_TRUE(borradas.empty());
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas"), 0);
+    for (const std::string cen : {"00", "01"}) {
+        const long n =
+            static_cast<long>(vb::Val(Valor(
+                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
+            1;
+        gin->Entrega(cen, n, Dia(14), 7000 + static_cast<long>(vb::Val(cen)) * 100 + n);
+    }
+    std::string dichoCierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &dichoCierre)) << dichoCierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    // Back one number down, on their day, each with its own quality document.
+    const auto entregas = pruebas::DesmotadoraAlDia::Entregas();
+    EXPECT_EQ(entregas.at("00/000004"),
+              (pruebas::EntregaLlevada{Dia(13), 5, entregas.at("00/000004").paquete}));
+    EXPECT_EQ(entregas.at("00/000005"),
+              (pruebas::EntregaLlevada{Dia(13), 6, entregas.at("00/000005").paquete}));
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// A kept quality document is refused on another load, naming the load it belongs to, and the load stays
+// to be typed again; the editor proposes it to its own load. A load that will not come back is dismissed
+// in the deliveries list, asked one by one: kept with who and when, it is named no more, and the days
+// close without it, to the next.
+TEST_F(CargasPorVolver, SuAnexoEsSuyoYLaQueNoVuelveSeDescarta) {
+    struct Caso {
+        std::string nombre, dia, centro, calidad, carga;
+    };
+    for (const Caso& c : std::vector<Caso>{{"otro día", "14/10/2026", "", "000005", Quinta},
+                                           {"otro centro", "13/10/2026", "01 - (SUR)", "000006", Sexta}}) {
+        SCOPED_TRACE(c.nombre);
+        const long siguiente =
+            static_cast<long>(vb::Val(Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE "
+                                            "Codigo_Centro_Recepcion = '" +
+                                            std::string(c.centro.empty() ? "00" : "01") + "'"))) +
+            1;
+        const std::vector<std::string> dicho =
+            GuardarNueva(vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente)), "000000"), c.dia,
+                         false, c.calidad, c.centro);
+        ASSERT_EQ(dicho.size(), 1u);
+        EXPECT_EQ(dicho[0],
+                  "El Nº Documento Calidad (Anexo 2) " + c.calidad +
+                      " es el de la carga que borró para volver a darla de alta: " + c.carga +
+                      ". Solo esa carga, al volver a darla de alta con su fecha y su cultivador, puede "
+                      "llevarlo. La entrega no se ha guardado; revise su Nº Documento Calidad (Anexo 2).");
+        EXPECT_EQ(Foco(), "txtDocumentoCalidad");
+        f.reset();
+    }
+    EXPECT_EQ(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).size(), 2u);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad IN (5, 6)"), 0);
+    // Its own load, of its day and grower at its centre, is proposed it, the kilos telling the two apart.
+    auto& w = Abrir(ModoRecepcionAnadir);
+    PruebaRecepcion::Teclear();
+    ventanas::PonerTexto(w.txtFecha, "13/10/2026");
+    EXPECT_EQ(ventanas::Texto(w.txtDocumentoCalidad), "000005");
+    EXPECT_EQ(oEntregas->DocumentoCalidadDeCarga("00", Dia(13), {cultivador}, 16000), 6);
+    EXPECT_EQ(oEntregas->DocumentoCalidadDeCarga("00", Dia(13), {personal, cultivador}, 0), 5);
+    EXPECT_EQ(oEntregas->DocumentoCalidadDeCarga("00", Dia(13), {personal}, 16000), 0);
+    f.reset();
+
+    // Asked about each: the first dismissed, the second kept.
+    std::vector<std::string> dicho = Descartar({ventanas::vbYes, ventanas::vbNo});
+    ASSERT_EQ(dicho.size(), 3u);
+    EXPECT_EQ(dicho[0],
+              "Carga borrada para volver a darla de alta: " + std::string(Quinta) +
+                  ".\r¿La descarta? Pulse Sí solo si no va a volver a darla de alta (no se recibió, o "
+                  "no vale): quedará anotado quién la descartó y cuándo, y las hojas y los cierres "
+                  "dejarán de pedirla. Si va a darla de alta, pulse No.");
+    EXPECT_EQ(dicho[2], "Carga descartada: 01000005.");
+    EXPECT_EQ(
+        Contar("SELECT Id FROM Entregas_Borradas WHERE Numero_Entrega = '000005' AND Fecha_Descarte IS NOT "
+               "NULL AND Usuario_Descarte IS NOT NULL"),
+        1);
+    const std::string hoja = HojaRechazada(13);
+    EXPECT_NE(hoja.find(Sexta), std::string::npos) << hoja;
+    EXPECT_EQ(hoja.find("01000005"), std::string::npos) << hoja;
+    dicho = Descartar({ventanas::vbYes});
+    EXPECT_EQ(dicho.back(), "Carga descartada: 01000006.");
+    EXPECT_EQ(Descartar({}),
+              std::vector<std::string>{"No queda ninguna carga borrada por volver a dar de alta."});
+    // Kept, dismissed.
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas WHERE Fecha_Descarte IS NOT NULL"), 2);
+
+    // The days go on without them, to Wednesday's close.
+    HacerHojasDesde(Dia(13));
+    CerrarHasta(Dia(13), Diario());
+    gin->Entrega("00", 5, Dia(14), 8005);
+    gin->Entrega("01", 4, Dia(14), 8104);
+    std::string cierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, Dia(14));
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+// A grower's declaration without aid application goes with his load deleted to be typed again, under the
+// note, and comes back with the load: stored again, it keeps the declaration's order.
+TEST_F(LibrosLlevados, LaCargaQueVuelveConservaSuDeclaracion) {
+    using T = vexadat::ActoSalida::Tipo;
+    Hoy(14);
+    const double quinta = vb::Val(
+        Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000005'"));
+    Sql("INSERT INTO Cultivadores_Sin_Solicitud (Id, Id_Tercero, Id_Firmante, Id_Entrega, Fecha, Orden) "
+        "VALUES "
+        "(901, " +
+        vexa::IdSql(cultivador) + ", " + vexa::IdSql(cultivador) + ", " + vexa::IdSql(quinta) +
+        ", '13/10/2026', 7)");
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
+    f.reset();
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const std::size_t alta = SeguirHasta(camino, T::AltaEntrega, "990001");
+    ASSERT_LT(alta, camino.actos.size());
+    const std::string nota = Valor("SELECT Id FROM Entregas_Borradas WHERE Numero_Entrega = '000005'");
+    EXPECT_EQ(vb::Val(Valor("SELECT Id_Entrega FROM Cultivadores_Sin_Solicitud WHERE Id = 901")),
+              -vb::Val(nota));
+    // Not yet back: not given to a load of the grower.
+    EXPECT_FALSE(oCultivadoresSinSol->RecuperarDeclaracion(cultivador, 12345));
+
+    SeguirDesde(camino, alta, "990001");
+    const double vuelta = vb::Val(Valor("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad = 5"));
+    ASSERT_NE(vuelta, 0);
+    EXPECT_TRUE(oCultivadoresSinSol->RecuperarDeclaracion(cultivador, vuelta));
+    EXPECT_EQ(vb::Val(Valor("SELECT Id_Entrega FROM Cultivadores_Sin_Solicitud WHERE Id = 901")), vuelta);
+    EXPECT_EQ(Valor("SELECT Orden FROM Cultivadores_Sin_Solicitud WHERE Id = 901"), "7");
+    EXPECT_FALSE(oCultivadoresSinSol->RecuperarDeclaracion(cultivador, vuelta)) << "given once";
 }
 
 }  // namespace
