@@ -41,8 +41,8 @@ std::string NombreBala(const std::string& factoria, const std::string& tren, con
     return factoria + tren + vb::Format(vb::Variant(vb::Val(numero)), "00000");
 }
 
-std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
-                           const std::vector<long>& numeros) {
+std::string TramosDeBalas(const std::string& factoria, const std::string& tren,
+                          const std::vector<long>& numeros) {
     std::string texto;
     std::size_t tramos = 0;
     for (std::size_t i = 0; i < numeros.size();) {
@@ -56,7 +56,13 @@ std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
                  (j > i ? " a " + NombreBala(factoria, tren, std::to_string(numeros[j])) : std::string());
         i = j + 1;
     }
-    return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") + texto;
+    return texto;
+}
+
+std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
+                           const std::vector<long>& numeros) {
+    return (numeros.size() == 1 ? "falta la bala " : "faltan las balas ") +
+           TramosDeBalas(factoria, tren, numeros);
 }
 
 std::string NombrarCargasBorradas(const std::vector<CargaBorrada>& cargas) {

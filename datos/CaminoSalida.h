@@ -183,6 +183,10 @@ std::string QuienReabre(const std::string& acto, vb::Fecha dia, vb::Fecha cierre
 std::string Enumerar(const std::vector<std::string>& partes);
 // A bale as messages name it: the gin's code, the stand and its number in five digits.
 std::string NombreBala(const std::string& factoria, const std::string& tren, const std::string& numero);
+// The bales of a stand by runs of consecutive numbers (`numeros` in order): "X a Y, Z" (at most five
+// runs named, then "y otras").
+std::string TramosDeBalas(const std::string& factoria, const std::string& tren,
+                          const std::vector<long>& numeros);
 // "falta la bala X" or "faltan las balas X a Y, Z" (at most five runs named, then "y otras").
 std::string BalasQueFaltan(const std::string& factoria, const std::string& tren,
                            const std::vector<long>& numeros);

@@ -1300,6 +1300,85 @@ RechazoHoja ConCaminosDelDia(RechazoHoja r, const std::string& tren, vb::Fecha d
     return r;
 }
 
+namespace {
+
+// The bales at the head of a book sheet's refusal: one line per run of consecutive numbers of a stand
+// and day, by day, stand and number, at most ten lines.
+std::string LineasDeBalas(const std::vector<vexadat::Balas::SinHojaLibro>& balas) {
+    std::vector<const vexadat::Balas::SinHojaLibro*> orden;
+    orden.reserve(balas.size());
+    for (const auto& b : balas) orden.push_back(&b);
+    std::sort(orden.begin(), orden.end(), [](const auto* a, const auto* b) {
+        return std::make_tuple(a->dia, a->tren, ValorNumeroBala(a->numero), a->numero) <
+               std::make_tuple(b->dia, b->tren, ValorNumeroBala(b->numero), b->numero);
+    });
+    std::string texto;
+    std::size_t lineas = 0;
+    for (std::size_t i = 0; i < orden.size();) {
+        const auto& b = *orden[i];
+        std::size_t j = i;
+        if (const auto n = CincoCifras(b.numero))
+            for (long siguiente = *n + 1; j + 1 < orden.size(); ++siguiente) {
+                const auto& o = *orden[j + 1];
+                if (o.dia != b.dia || o.tren != b.tren || CincoCifras(o.numero) != siguiente) break;
+                ++j;
+            }
+        if (++lineas > kNombradas) {
+            texto += "\n  y más.";
+            break;
+        }
+        texto += "\n  tren " + b.tren +
+                 (j == i ? ", bala " + b.numero : ", balas " + b.numero + " a " + orden[j]->numero) +
+                 ", del " + TextoFecha(b.dia);
+        i = j + 1;
+    }
+    return texto;
+}
+
+// Bales (stand, number as stored) as a sentence names them: each stand's five-digit numbers by runs,
+// then any other number as stored.
+std::string NombrarBalas(const std::vector<std::pair<std::string, std::string>>& balas) {
+    std::map<std::string, std::vector<long>> porTren;
+    std::vector<std::string> partes, otras;
+    for (const auto& [tren, numero] : balas) {
+        if (const auto n = CincoCifras(numero))
+            porTren[tren].push_back(*n);
+        else
+            otras.push_back(CodigoBala(tren, numero));
+    }
+    const std::string factoria = Factoria();
+    for (auto& [tren, numeros] : porTren) {
+        std::sort(numeros.begin(), numeros.end());
+        numeros.erase(std::unique(numeros.begin(), numeros.end()), numeros.end());
+        partes.push_back(vexadat::TramosDeBalas(factoria, tren, numeros));
+    }
+    partes.insert(partes.end(), otras.begin(), otras.end());
+    return vexadat::Enumerar(partes);
+}
+
+// Each reason once with the bales it holds ("Las balas X a Y: razón. "), the first ten reasons; the
+// bales of the rest counted.
+std::string TextoRazones(
+    const std::vector<std::string>& orden,
+    const std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>>& balas) {
+    std::string texto;
+    std::size_t resto = 0;
+    for (std::size_t i = 0; i < orden.size(); ++i) {
+        const auto& suyas = balas.at(orden[i]);
+        if (i >= kNombradas) {
+            resto += suyas.size();
+            continue;
+        }
+        texto += (suyas.size() == 1 ? "La bala " + CodigoBala(suyas.front().first, suyas.front().second)
+                                    : "Las balas " + NombrarBalas(suyas)) +
+                 ": " + orden[i] + ". ";
+    }
+    if (resto > 0) texto += "Y otras " + std::to_string(resto) + (resto == 1 ? " bala. " : " balas. ");
+    return texto;
+}
+
+}  // namespace
+
 std::string TextoBalasSinHojaLibro(
     const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
     std::vector<CaminoSalida>* salidas,
@@ -1313,30 +1392,32 @@ std::string TextoBalasSinHojaLibro(
             for (auto& p : BalasPendientesTren(b.tren)) pendientes.push_back(std::move(p));
     const ReglasLibroBalas reglas(pendientes);
     std::string texto =
-        "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:";
+        "Hay balas de esa fecha o anteriores que no están en ninguna hoja del Libro de Balas:" +
+        LineasDeBalas(balas);
     std::vector<CaminoSalida> vistas;
-    std::vector<std::string> razones;
-    // Ten bales are listed; the ways are those of every bale, since a way that left one out would stop
-    // at the sheet that must take it too.
-    for (std::size_t i = 0; i < balas.size(); ++i) {
-        const auto& b = balas[i];
-        if (i < 10)
-            texto += "\n  tren " + b.tren + ", bala " + b.numero + ", del " + TextoFecha(b.dia);
-        else if (i == 10)
-            texto += "\n  y más.";
+    // Each way's reasons in the order first met, each with its bales: said once for them all.
+    struct Razones {
+        std::vector<std::string> orden;
+        std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> balas;
+    };
+    std::vector<Razones> razones;
+    std::set<std::pair<std::string, std::string>> dadas;
+    // The ways are those of every bale, since a way that left one out would stop at the sheet that must
+    // take it too.
+    for (const auto& b : balas) {
+        dadas.insert({b.tren, b.numero});
         const VeredictoBala v = reglas.Veredicto(b.tren, b.numero);
         const std::size_t k = JuntarCamino(vistas, v.Salida(b.tren, b.numero, b.dia));
         if (k == razones.size()) razones.emplace_back();
-        if (v.salida != SalidaBala::Ninguna) {
-            const std::string razon = "La bala " + CodigoBala(b.tren, b.numero) + ": " + v.razon + ". ";
-            if (razones[k].find(razon) == std::string::npos) razones[k] += razon;
-        }
+        if (v.salida == SalidaBala::Ninguna) continue;
+        const auto [donde, nueva] = razones[k].balas.try_emplace(v.razon);
+        if (nueva) razones[k].orden.push_back(v.razon);
+        donde->second.emplace_back(b.tren, b.numero);
     }
     // The stands' other bales on no sheet that the same sheets must take (past those listed) are readied
     // in the same ways: a way that left them out would stop at the sheet.
     for (const auto& p : pendientes)
-        if (std::none_of(balas.begin(), balas.end(),
-                         [&](const auto& b) { return b.tren == p.Tren && b.numero == p.Numero; }))
+        if (!dadas.count({p.Tren, p.Numero}))
             JuntarCamino(vistas, reglas.Veredicto(p.Tren, p.Numero).Salida(p.Tren, p.Numero, p.Fecha), true);
     if (!queNo.empty()) texto += "\n" + std::string(queNo);
     for (auto& v : vistas) SacarDeLotes(v);
@@ -1362,7 +1443,7 @@ std::string TextoBalasSinHojaLibro(
         for (auto& a : despues(vistas)) vistas[orden.back()].actos.push_back(std::move(a));
     std::vector<CaminoSalida> ordenadas;
     for (const std::size_t k : orden) {
-        texto += "\n" + razones[k] + vexadat::TextoSalida(vistas[k]);
+        texto += "\n" + TextoRazones(razones[k].orden, razones[k].balas) + vexadat::TextoSalida(vistas[k]);
         ordenadas.push_back(std::move(vistas[k]));
     }
     if (salidas) *salidas = std::move(ordenadas);

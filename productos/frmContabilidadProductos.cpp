@@ -449,7 +449,8 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
             !motivo.empty())
             return ventanas::RechazarCampo(txtFecha, motivo), false;
     const std::string tipo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
-    if (HayHojaLibroProductos(*fecha, tipo)) return MostrarMensaje(707), falla(txtFecha);
+    if (HayHojaLibroProductos(*fecha, tipo))
+        return MostrarMensaje(707, vexadat::TextoSalida(SalidaAsientoConHoja(*fecha, tipo))), falla(txtFecha);
     // An entry can be moved neither into a closed period nor out of one.
     const bool cerrado =
         AsientoEnDiaCerrado(*fecha) || (ModoGestionContabilidadProductos == "Modificar" &&

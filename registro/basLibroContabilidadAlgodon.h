@@ -16,4 +16,11 @@ namespace vexa {
 // the last. Empty when there are none.
 std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::CaminoSalida>* salidas = nullptr);
 
+// The way of a write of day `fecha` the raw-cotton book's sheets of that day or later refuse (a raw-cotton
+// movement, 716; a register sheet, 602 or a later book sheet): the closes that made those sheets final
+// undone, the last first, then the sheets deleted, the last first; they are made again afterwards, in
+// date order, with what the write adds. Who alone can mend it when one was sent with no close to undo.
+// Empty when the book has no such sheet.
+vexadat::CaminoSalida SalidaHojasAlgodonDesde(vb::Fecha fecha);
+
 }  // namespace vexa

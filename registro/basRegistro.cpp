@@ -8,6 +8,7 @@
 #include "datos/CierreDelDia.h"
 #include "intercambio/basExportacion.h"
 #include "registro/basBorradoHojas.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
@@ -126,8 +127,13 @@ Negativa OrdenFechaRelacion(vb::Fecha dia) {
     dia = vb::DateValue(dia);
     if (const auto ultima = FechaUltimaHojaLibro(); ultima && *ultima >= dia) {
         // A sheet before the book's last one would post an entry no book sheet could take in order.
-        if (*ultima == dia) return {.mensaje = 602};
-        return LibroPosterior(*ultima, "No puede hacerse una hoja del Libro de Registro de fecha anterior.");
+        // Its way: the book's sheets from that day on deleted, to be made again once this sheet is.
+        const std::string salida = vexadat::TextoSalida(SalidaHojasAlgodonDesde(dia));
+        if (*ultima == dia) return {.mensaje = 602, .extra = salida};
+        Negativa n =
+            LibroPosterior(*ultima, "No puede hacerse una hoja del Libro de Registro de fecha anterior.");
+        if (!salida.empty()) n.texto += "\r" + salida;
+        return n;
     }
     if (HayFilas(oRelacionDeEntradas->LeerLista(
             "SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion > " + SqlDia(dia))))
@@ -189,6 +195,9 @@ Negativa CargasPorVolverRelacion(vb::Fecha dia) {
 }  // namespace
 
 Negativa ComprobarFechaRelacion(vb::Fecha dia) {
+    // A day to come, or one before the season: the record class's own words, in the plain box.
+    if (std::string motivo = oRelacionDeEntradas->DiaNoAdmitido(*ConexionBD, dia); !motivo.empty())
+        return {.texto = std::move(motivo)};
     if (DiaCerrado(dia)) return {.mensaje = 700};
     if (Negativa n = OrdenFechaRelacion(dia)) return n;
     if (Negativa n = CargasPorVolverRelacion(dia)) return n;

@@ -57,7 +57,8 @@ std::optional<vb::Fecha> FechaUltimaHojaLibro();
 // A date the book has already passed: its last sheet is of a later date (`queNo` says what cannot be
 // done then).
 Negativa LibroPosterior(vb::Fecha ultima, const std::string& queNo);
-// The checks of a new register sheet's date, in their order: a closed day (700), a raw-cotton book
+// The checks of a new register sheet's date, in their order: a day to come or before the season (the
+// record class's words), a closed day (700), a raw-cotton book
 // sheet of that date (602) or of a later one, a later register sheet (701), an older delivery in no
 // sheet (704).
 Negativa ComprobarFechaRelacion(vb::Fecha dia);

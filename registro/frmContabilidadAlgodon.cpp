@@ -7,6 +7,7 @@
 #include "ado/Transaccion.h"
 #include "datos/ReglasCampos.h"
 #include "intercambio/basExportacion.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
 #include "shell/Globales.h"
 #include "shell/basCombos.h"
@@ -292,7 +293,10 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
     const std::optional<bool> hoja = ExisteHojaLibroPosterior(*fecha);
     if (!hoja) return std::nullopt;
     if (*hoja) {
-        MostrarMensaje(716);
+        std::string salida;
+        Atender(NombreVentana, "cmdAceptar_Click",
+                [&] { salida = vexadat::TextoSalida(SalidaHojasAlgodonDesde(*fecha)); });
+        MostrarMensaje(716, salida);
         txtFechaAsiento->setFocus();
         return std::nullopt;
     }
@@ -360,7 +364,10 @@ void frmContabilidadAlgodon::cmdAceptar_Click() {
     });
     if (!bien) return;
     if (hojaPosterior) {
-        MostrarMensaje(716);
+        std::string salida;
+        Atender(NombreVentana, "cmdAceptar_Click",
+                [&] { salida = vexadat::TextoSalida(SalidaHojasAlgodonDesde(asiento->fecha)); });
+        MostrarMensaje(716, salida);
         txtFechaAsiento->setFocus();
         return;
     }

@@ -100,6 +100,8 @@ std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int est
     caja->setWindowTitle(QTexto(TituloPrograma));
     caja->setTextFormat(Qt::PlainText);
     caja->setText(QTexto(Saltos(prompt)));
+    // The clerk can select and copy what a box says (a refusal's way to follow, or to pass on).
+    caja->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     caja->setIcon(Icono(estilo));
     int porDefecto = BotonPorDefecto(estilo), alCerrar = ResultadoAlCerrar(estilo);
     for (int r : BotonesDeEstilo(estilo)) {

@@ -492,6 +492,21 @@ void AlgodonPorLlegar(ado::Connection& c, std::vector<std::string>& fallos) {
                          Dia(f[2]) + futuro.Porque(f[2], ""));
 }
 
+// No products entry nor lot is of a day still to come: the books of a day take them on that day.
+void ProductosYLotesPorLlegar(ado::Connection& c, std::vector<std::string>& fallos) {
+    const Temporada futuro{std::nullopt, vb::DateAdd("d", 1, vb::DateValue(vb::Now())), 3};
+    for (const auto& f : Leer(c,
+                              "SELECT Tipo_Producto, Entrada_Salida, Cantidad, Fecha_Asiento FROM "
+                              "Productos_Desmotacion WHERE " +
+                                  futuro.Fuera("Fecha_Asiento") + " ORDER BY Fecha_Asiento"))
+        fallos.push_back("El asiento de productos " + Txt(f[0]) + " " + Txt(f[1]) + " de " + N(Num(f[2])) +
+                         " kg es del " + Dia(f[3]) + futuro.Porque(f[3], ""));
+    for (const auto& f : Leer(c, "SELECT Tren_Desmotado, Numero_Lote, Fecha_Creacion FROM Lotes WHERE " +
+                                     futuro.Fuera("Fecha_Creacion") + " ORDER BY Fecha_Creacion"))
+        fallos.push_back("El lote " + Txt(f[0]) + "/" + Txt(f[1]) + " es del " + Dia(f[2]) +
+                         futuro.Porque(f[2], ""));
+}
+
 // ---- each book's sheets numbered from 1 with no gap and no number twice
 
 void NumerosDeHojas(ado::Connection& c, std::vector<std::string>& fallos) {
@@ -1017,6 +1032,7 @@ std::vector<std::string> ComprobarLibros(ado::Connection& conexion, const Suelta
     Lotes(conexion, fallos);
     NumerosDeHojas(conexion, fallos);
     AlgodonPorLlegar(conexion, fallos);
+    ProductosYLotesPorLlegar(conexion, fallos);
     DocumentosCalidad(conexion, fallos);
     LibroProductos(conexion, fallos);
     Anexo11(conexion, fallos);

@@ -3414,6 +3414,25 @@ TEST_F(LibrosDeUnaDesmotadora, LaComprobacionNombraLoQueUnaEscrituraMalaDeja) {
                                                  {"Id_Libro_Contabilidad", vb::Variant(0.0)}});
          },
          "El asiento de algodón E de 700 kg es del 05/10/2023, un día que aún no ha llegado."},
+        {"asiento de productos de un día por llegar",
+         [](P& p) {
+             p.Insertar("Productos_Desmotacion",
+                        {{"Fecha_Asiento", vb::Variant(vb::DateAdd("d", 1, p.Hoy()))},
+                         {"Tipo_Producto", "S"},
+                         {"Entrada_Salida", "E"},
+                         {"Cantidad", vb::Variant(300L)},
+                         {"Numero_Balas", vb::Variant(0L)},
+                         {"Id_Libro_Balas", vb::Variant(0.0)},
+                         {"Id_Libro_Productos", vb::Variant(0.0)},
+                         {"Id_Tercero", vb::Variant(0.0)}});
+         },
+         "El asiento de productos S E de 300 kg es del 05/10/2023, un día que aún no ha llegado."},
+        {"lote de un día por llegar",
+         [](P& p) {
+             p.Ejecutar("UPDATE Lotes SET Fecha_Creacion = " +
+                        ado::SqlFecha(vb::Variant(vb::DateAdd("d", 1, p.Hoy()))));
+         },
+         "El lote 1/"},
         {"fila de existencias de una bala devuelta con los kilos de antes",
          [](P& p) {
              p.Ejecutar(

@@ -1,7 +1,10 @@
 // The bale book: a sheet's postings row by row, the checks that refuse a sheet, the deletion that
 // gives the database back exactly as it was, and failures that leave nothing behind.
+#include <algorithm>
+
 #include "PruebaProduccion.h"
 #include "ado/Transaccion.h"
+#include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "productos/basContabilidadProductos.h"
@@ -595,6 +598,43 @@ TEST_F(LibroBalasTest, UnFalloDentroDeLaTransaccionLaDeshaceEntera) {
     EXPECT_THROW(vexa::GrabarHojaLibroBalas(h), vb::ErrorVB);
     EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     EXPECT_EQ(Foto(), antes);
+}
+
+// A hundred bales typed after their day's sheet was made: the refusal names them once, by runs of their
+// numbers, with one reason and its way, in a few lines; followed, the way's acts let the sheet be made
+// with every bale of the day.
+TEST_F(LibroBalasTest, LasBalasTardiasSeNombranUnaVezPorTramosConSuCamino) {
+    for (int n = 1; n <= 3; ++n) Bala("2", n, "14/10/2023", 200);
+    double id = 0;
+    ASSERT_EQ(Crear(true, "2", "14/10/2023", &id), -1);
+    for (int n = 4; n <= 103; ++n) Bala("2", n, "14/10/2023", 200);
+    vexa::HojaNueva h{true, "14/10/2023", "2", "12345678Z"};
+    vexa::PlanHoja plan;
+    const auto r = vexa::ComprobarHojaLibroBalas(h, plan);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->mensaje, 411);
+    const std::string& t = r->texto;
+    EXPECT_NE(t.find("\n  tren 2, balas 00004 a 00103, del 14/10/2023\n"), std::string::npos) << t;
+    EXPECT_EQ(t.find("La bala 012"), std::string::npos) << t;
+    const std::string balas = "Las balas 01200004 a 01200103: ";
+    ASSERT_NE(t.find(balas), std::string::npos) << t;
+    EXPECT_EQ(t.find(balas, t.find(balas) + 1), std::string::npos) << t;
+    EXPECT_LE(std::count(t.begin(), t.end(), '\n'), 5) << t;
+    // Its way, said after its one reason, and the one the text ends with.
+    ASSERT_EQ(r->salidas.size(), 1u);
+    const std::string camino = vexadat::TextoSalida(r->salidas[0]);
+    ASSERT_FALSE(camino.empty());
+    EXPECT_EQ(t.substr(t.size() - camino.size()), camino) << t;
+    // Followed: the day's sheet deleted and made again, now with every bale of the day.
+    for (const auto& a : r->salidas[0].actos) {
+        if (a.tipo == vexadat::ActoSalida::Tipo::BorrarHoja) {
+            EXPECT_FALSE(vexa::BorrarHojaLibroBalas(id, true));
+        } else {
+            ASSERT_EQ(a.tipo, vexadat::ActoSalida::Tipo::CrearHoja);
+            ASSERT_EQ(Crear(true, a.tren, vb::Format(vb::Variant(a.dia), "dd/mm/yyyy")), -1);
+        }
+    }
+    EXPECT_EQ(Filas("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), std::vector<std::string>{"103"});
 }
 
 TEST_F(LibroBalasTest, CantidadesRedondeanLasMitadesHaciaFuera) {

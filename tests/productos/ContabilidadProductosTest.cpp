@@ -8,6 +8,7 @@
 
 #include "PruebaProductos.h"
 #include "productos/basBorrarHojaLibro.h"
+#include "shell/basTraductores.h"
 #include "vb/ErrorVB.h"
 
 using vexa::RepartirPeso;
@@ -499,6 +500,37 @@ TEST_F(LibroProductos, LaHojaDeUnDiaDefinitivoNombraLosCierresQueDeshacer) {
         EXPECT_EQ(Contar("SELECT Id FROM Libro_Productos_Desmotacion"), 0);
         Sql("DELETE FROM Productos_Desmotacion");
     }
+}
+
+// An entry of a day the product's book has sheets of (that day's and a later one) names its way: those
+// sheets deleted, the last first. Followed, the entry's day takes it, and the sheets made again book it.
+TEST_F(LibroProductos, UnAsientoDeUnDiaConHojaNombraSuCaminoYSeguidoSeAsienta) {
+    Asiento("S", "E", 1000, Dia(1));
+    Asiento("S", "E", 500, Dia(2));
+    double h1 = 0, h2 = 0;
+    ASSERT_EQ(Crear(Dia(1), "S", h1), 0);
+    ASSERT_EQ(Crear(Dia(2), "S", h2), 0);
+    ASSERT_TRUE(vexa::HayHojaLibroProductos(Dia(1), "S"));
+    const vexadat::CaminoSalida camino = vexa::SalidaAsientoConHoja(Dia(1), "S");
+    EXPECT_EQ(
+        vexadat::TextoSalida(camino),
+        "Antes, borre las hojas con fecha 01/11/2023 o posterior del Libro de Productos de Desmotación de " +
+            vexa::DescripcionTipoProducto("S") + ".");
+    ASSERT_EQ(camino.actos.size(), 1u);
+    ASSERT_EQ(camino.actos[0].tipo, vexadat::ActoSalida::Tipo::BorrarHojasLibros);
+    // The act: the book's sheets from that day on deleted, the last first.
+    EXPECT_EQ(vexa::BorrarHojaLibro(h2), 0);
+    EXPECT_EQ(vexa::BorrarHojaLibro(h1), 0);
+    EXPECT_FALSE(vexa::HayHojaLibroProductos(Dia(1), "S"));
+    EXPECT_TRUE(vexa::SalidaAsientoConHoja(Dia(1), "S").Vacio());
+    // The entry goes in, and the sheets made again book it on its day's sheet.
+    const double asiento = Asiento("S", "E", 50, Dia(1));
+    ASSERT_EQ(Crear(Dia(1), "S", h1), 0);
+    ASSERT_EQ(Crear(Dia(2), "S", h2), 0);
+    EXPECT_EQ(
+        Valor("SELECT Id_Libro_Productos FROM Productos_Desmotacion WHERE Id = " + ado::IdSql(asiento)),
+        Valor("SELECT Id FROM Libro_Productos_Desmotacion WHERE Numero_Hoja = '0001' AND Tipo_Producto = "
+              "'S'"));
 }
 
 TEST_F(LibroProductos, RechazosDeLaHoja) {

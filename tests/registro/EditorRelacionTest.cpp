@@ -161,6 +161,14 @@ TEST_F(Editor, LasComprobacionesDeLaFechaEnSuOrden) {
     Enfocar(e->txtFechaRelacion);
     const std::vector<std::pair<std::function<void()>, std::string>> pasos = {
         {[&] { T(e->txtFechaRelacion, "31/02/2023"); }, "El campo «Fecha» debe ser una fecha válida"},
+        // A day to come, or one before the season, in the record class's words in the plain box.
+        {[&] { T(e->txtFechaRelacion, "21/10/2023"); },
+         "La hoja del Libro de Registro de Entradas del 21/10/2023 es de un día posterior a hoy, 20/10/2023: "
+         "los libros no recogen un día que aún no ha llegado. Corrija su fecha."},
+        {[&] { T(e->txtFechaRelacion, "15/08/2023"); },
+         "La hoja del Libro de Registro de Entradas del 15/08/2023 es anterior a la campaña 2023, que "
+         "empieza "
+         "el 01/09/2023: los libros de la campaña no recogen ese día. Corrija su fecha."},
         {[&] {
              T(e->txtFechaRelacion, "15/10/2023");
              CerrarDia(Dia(15));

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "PruebaRegistro.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -130,6 +131,52 @@ TEST_F(Libro, SoloSeBorraLaUltimaHojaYSusMovimientosQuedanSinAsentar) {
         Columna("SELECT Id_Libro_Contabilidad FROM Contabilidad_Algodon WHERE Fecha_Asiento = #2023-10-11#"),
         std::vector<std::string>{"0"});
     EXPECT_EQ(SiguienteNumeroHoja(), "0002");
+}
+
+// A movement of a day the book has sheets of (that day's and a later one) names its way: those sheets
+// deleted, the last first. Followed through the book window, the movement is stored as typed, and the
+// sheets made again take it.
+TEST_F(Libro, ElMovimientoDeUnDiaConHojaNombraSuCaminoYSeguidoSeGuarda) {
+    Movimiento(Dia(10), "E", 1000);
+    Movimiento(Dia(11), "S", 100);
+    Añadir(Dia(10));
+    Añadir(Dia(11));
+    ui->OlvidarInteracciones();
+    auto m = std::make_unique<frmContabilidadAlgodon>();
+    m->Load();
+    m->AccionAñadir();
+    T(m->txtFechaAsiento, TextoFecha(Dia(10)));
+    m->cboEntradaSalida->setCurrentIndex(0);
+    T(m->txtConcepto, "AJUSTE");
+    T(m->txtCantidad, "50");
+    m->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(),
+              std::vector<std::string>{
+                  "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar "
+                  "para esa fecha.\n\rAntes, borre las hojas con fecha 10/10/2023 o posterior del "
+                  "Libro de Contabilidad de Algodón Bruto."});
+    const vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(Dia(10));
+    ASSERT_EQ(camino.actos.size(), 1u);
+    ASSERT_EQ(camino.actos[0].tipo, vexadat::ActoSalida::Tipo::BorrarHojasLibros);
+    // The act: the book's sheets of that day or later deleted in its window, the last first.
+    while (const long hojas =
+               Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= #2023-10-10#")) {
+        f->grdLibroContabilidadAlgodon->FilaActual(static_cast<int>(hojas) - 1);
+        ui->ResponderMsgBox(ventanas::vbYes);
+        f->AccionBorrar();
+        ASSERT_EQ(Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= #2023-10-10#"), hojas - 1);
+    }
+    // The refused save, as typed, now stores the movement; the sheets made again take it.
+    ui->OlvidarInteracciones();
+    m->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon WHERE Cantidad = 50"), 1);
+    Añadir(Dia(10));
+    Añadir(Dia(11));
+    EXPECT_EQ(
+        Valor("SELECT L.Numero_Hoja FROM Contabilidad_Algodon A INNER JOIN Libro_Contabilidad_Algodon L ON "
+              "L.Id = A.Id_Libro_Contabilidad WHERE A.Cantidad = 50"),
+        "0001");
 }
 
 TEST_F(Libro, UnaHojaAnteriorALaUltimaDelLibroSeRechazaNombrandoSuFecha) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -82,6 +83,20 @@ TEST(CajaMensajeQt, TextoPlanoConSaltosDeLinea) {
     auto caja = CrearCajaMensaje("Se esperaba un valor:\n\rFecha\r\n<b>x</b>\rfin", vbInformation);
     EXPECT_EQ(caja->text(), QStringLiteral("Se esperaba un valor:\nFecha\n<b>x</b>\nfin"));
     EXPECT_EQ(caja->textFormat(), Qt::PlainText);
+}
+
+TEST(CajaMensajeQt, ElTextoSePuedeSeleccionarYCopiar) {
+    auto caja =
+        CrearCajaMensaje("Antes, por este orden:\r1. Borre la hoja.\r2. Vuelva a crearla.", vbExclamation);
+    EXPECT_EQ(caja->textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard),
+              Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The label the box shows is the one that lets the clerk select it.
+    auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(etiqueta, nullptr);
+    EXPECT_TRUE(etiqueta->textInteractionFlags() & Qt::TextSelectableByMouse);
+    etiqueta->setSelection(0, etiqueta->text().size());
+    EXPECT_EQ(etiqueta->selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
+              QStringLiteral("Antes, por este orden:\n1. Borre la hoja.\n2. Vuelva a crearla."));
 }
 
 TEST(CajaMensajeQt, ElResultadoEsElBotonPulsadoOElDeCierre) {
