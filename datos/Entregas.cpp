@@ -12,6 +12,7 @@
 #include "datos/ConfiguracionReglas.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/NumeroEntrega.h"
+#include "datos/ReglasCampos.h"
 #include "datos/basFunciones.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -50,6 +51,18 @@ bool Entregas::EsValido() {
     if (!TextoRequerido("Tipo_Embalaje", "Tipo Embalaje")) return false;
     return TextoRequerido("Matricula_Vehiculo_Traccion", "Matrícula Cabeza Tractora") &&
            ValorRequerido("Matricula_Vehiculo_Traccion", "Matrícula Cabeza Tractora");
+}
+
+std::string TipoEntregaNoValido(std::string_view tipo) {
+    if (tipo == "A" || tipo == "B" || tipo == "C") return {};
+    return "debe ser A (AGRICULTOR ACOGIDO AL PAGO ADICIONAL), B (TRASLADO ENTRE DESMOTADORAS) o C "
+           "(AGRICULTOR NO ACOGIDO AL PAGO ADICIONAL)";
+}
+
+std::string DesmotadoraOrigenNoValida(std::string_view codigo) {
+    const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+    if (codigo.size() == 2 && cifra(codigo[0]) && cifra(codigo[1])) return {};
+    return "debe ser el código de una desmotadora, de dos cifras (00 cuando no viene de otra)";
 }
 
 bool Entregas::NumeroTomado(const std::string& centro, const std::string& numero) {
@@ -235,6 +248,28 @@ bool SinCargasBorradas(ado::Connection& c) {
 }
 
 }  // namespace
+
+void Entregas::ComprobarClase(const vb::Variant& tipoAntes, const vb::Variant& origenAntes,
+                              const char* fuente) {
+    const auto texto = [](const vb::Variant& v) {
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    // Only what is given or changed is asked: a row an older build stored keeps what it has.
+    const std::string tipo = texto(ObtenerValorCampo("Tipo_Entrega"));
+    if (tipo != texto(tipoAntes))
+        if (const std::string motivo = TipoEntregaNoValido(tipo); !motivo.empty())
+            throw vb::ErrorVB(ErrorValidacion, fuente, "Tipo Entrega no válido: " + motivo + ".");
+    const std::string origen = texto(ObtenerValorCampo("Codigo_Desmotadora_Origen"));
+    if (!origen.empty() && origen != texto(origenAntes))
+        if (const std::string motivo = DesmotadoraOrigenNoValida(origen); !motivo.empty())
+            throw vb::ErrorVB(ErrorValidacion, fuente,
+                              "Código Desmotadora Origen no válido: " + motivo + ".");
+}
+
+void Entregas::ComprobarCambio(ado::Connection&, ado::Recordset& fila) {
+    ComprobarClase(fila.Fields("Tipo_Entrega").Value(), fila.Fields("Codigo_Desmotadora_Origen").Value(),
+                   "Actualizar");
+}
 
 void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {
     double id = 0;

@@ -24,6 +24,12 @@ bool FechaAdendaAdmitida(vb::Fecha adenda, vb::Fecha contrato);
 std::string TextoAdendaAnteriorAlContrato(const std::string& fechaAdenda, const std::string& fechaContrato);
 std::string TextoAdendaRepetida(const std::string& numero, const std::string& contrato);
 
+// A delivery is of one of the three kinds the reception editor offers, and the gin it comes from is a
+// gin's code of two digits ("00": none). Actualizar of a delivery refuses a change to any other, and the
+// deliveries package asks them of each line, in these words; empty when it is one.
+std::string TipoEntregaNoValido(std::string_view tipo);
+std::string DesmotadoraOrigenNoValida(std::string_view codigo);
+
 // A raw-cotton movement says what it is: its window and the raw-cotton package refuse a blank concept
 // in these words; empty when it is given.
 std::string ConceptoAlgodonNoValido(std::string_view concepto);

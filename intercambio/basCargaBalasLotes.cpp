@@ -322,8 +322,14 @@ bool LeerRegistrosLB(const CamposLeidos& lc, bool cabeceraValida, std::vector<Ba
         std::int32_t peso = 0;
         bool enElLote = false;
         if (!BalaDisponibleParaLote(lb, lc, peso, enElLote)) {
-            EscribirEstadoProceso("      No se pudo procesar registro " + codigo + del +
-                                      " la bala ya pertenece a un lote o no existe.",
+            // Which of the two it is, on the bale's line and field.
+            const bool existe = LeerBala(lb.at("bala"), lb.at("tren"));
+            EscribirEstadoProceso("      " +
+                                      LugarEnFichero(fichero.NumeroLinea(), codigo + del, "LB", "bala") +
+                                      ": la bala " + CodigoBala(lb.at("tren"), lb.at("bala")) +
+                                      (existe ? " ya pertenece a otro lote."
+                                              : " no está dada de alta en el sistema: importe antes el "
+                                                "paquete de balas que la trae."),
                                   false);
             resultado = false;
         }

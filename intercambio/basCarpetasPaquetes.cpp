@@ -630,6 +630,29 @@ std::string TextoFicheroSobrante(const std::filesystem::path& final, const std::
            motivo + ").";
 }
 
+// A finished hidden file of a package whose file stands under its name (in `donde`) that its security code
+// does not match: set aside as `apartado`, or, when that failed (`motivo`), left hidden as it was.
+std::string TextoOcultoRechazadoConElSuyo(const std::filesystem::path& final,
+                                          const std::filesystem::path& donde,
+                                          const std::filesystem::path& apartado, const std::string& motivo) {
+    const std::string nombre = final.filename().string();
+    const bool diario = vb::Mid(nombre, 2, 2) == "10";
+    const std::string queda =
+        motivo.empty() ? "queda apartado en esa carpeta con el nombre " + apartado.filename().string() +
+                             ", que no se envía."
+                       : "sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
+                         "apartar con otro nombre (" +
+                             motivo + ").";
+    return "En la carpeta " + final.parent_path().string() +
+           " había, terminado y sin su nombre, otro fichero " +
+           (diario ? "del fichero diario " : "del paquete ") + nombre +
+           " cuyo código de seguridad no corresponde a sus líneas con la clave de esta desmotadora (se "
+           "cambió "
+           "después de escrito, o se escribió con otra clave): no toma su nombre y " +
+           queda + " El fichero " + nombre + " que está con su nombre en la carpeta " + donde.string() +
+           " sigue como estaba.";
+}
+
 }  // namespace
 
 // A folder as text, as the table and the settings keep it: two names of one folder reached by
@@ -974,7 +997,7 @@ void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> 
 }
 
 void EsperarEnTrabajador(const Esperado& esperado, std::function<void()> paso,
-                         std::function<void()> alDejarlo) {
+                         std::function<void()> alDejarlo, std::function<std::string()> fallo) {
     auto p = std::make_shared<PasoPendiente>();
     p->paso = std::move(paso);
     p->alDejarlo = std::move(alDejarlo);
@@ -1045,13 +1068,32 @@ void EsperarEnTrabajador(const Esperado& esperado, std::function<void()> paso,
     hilo.join();
     if (dicha) {
         EsperaEstadoProceso(false);
-        EscribirEstadoProceso("          ... ha respondido.", true);
+        // A step that answered with a failure is told as failed, never as having simply answered.
+        std::string motivo;
+        if (p->error) {
+            try {
+                std::rethrow_exception(p->error);
+            } catch (const std::exception& e) {
+                motivo = e.what();
+            } catch (...) {
+                motivo = "error desconocido";
+            }
+        } else if (fallo) {
+            motivo = fallo();
+        }
+        if (!motivo.empty() && motivo.back() != '.') motivo += '.';
+        EscribirEstadoProceso(
+            motivo.empty() ? "          ... ha respondido." : "          ... ha fallado: " + motivo, true);
     }
     if (p->error) std::rethrow_exception(p->error);
 }
 
 int PasoEnDisco(std::function<int()> paso, const std::filesystem::path& carpeta) {
-    return EnDisco(carpeta, std::move(paso));
+    auto r = std::make_shared<int>(0);
+    EsperarEnTrabajador(
+        CarpetaEsperada(carpeta), [r, paso = std::move(paso)] { *r = paso(); }, {},
+        [r] { return *r != 0 ? vb::MotivoSistema(*r) : std::string(); });
+    return *r;
 }
 
 std::function<void()>& AlEsperarDisco() {
@@ -1331,6 +1373,14 @@ RecuperacionPaquetes RecuperarFicherosPaquete() {
                 const auto alli = actual.empty() ? std::optional<bool>(false) : conSuNombre(actual, p.nombre);
                 if (aqui.value_or(false) || alli.value_or(false)) {
                     if (tabla) MarcarFichero(p.nombre, "Nombrado");
+                    // What was set aside beside it is told all the same: the clerk finds it there.
+                    if (p.rechazado) {
+                        aviso = TextoOcultoRechazadoConElSuyo(
+                            final, aqui.value_or(false) ? final.parent_path() : actual,
+                            std::get<1>(*p.rechazado), std::get<2>(*p.rechazado));
+                        r.Avisos.push_back(aviso);
+                        lineas.emplace_back("   " + aviso, false);
+                    }
                     continue;
                 }
                 // Where it may be has not answered: it is looked at next time.

@@ -145,8 +145,10 @@ inline constexpr const char* MotivoEsperaDetenida = "se dejó de esperar a ella,
 void EsperarEnDisco(const std::filesystem::path& carpeta, std::function<void()> paso,
                     std::function<void()> alDejarlo = {});
 // The same for a step that waits for anything else slow to answer (a mail server), told by its name.
+// A step whose wait was told ends its line with how it went: "ha respondido.", or, when it failed (its
+// exception, or what `fallo` says of its result once it answered), "ha fallado: " and why.
 void EsperarEnTrabajador(const Esperado& esperado, std::function<void()> paso,
-                         std::function<void()> alDejarlo = {});
+                         std::function<void()> alDejarlo = {}, std::function<std::string()> fallo = {});
 // EsperarEnTrabajador for a step with a result; `alDejarlo` gets it.
 template <class F>
 auto EnTrabajador(const Esperado& esperado, F paso,

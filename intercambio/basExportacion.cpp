@@ -585,6 +585,10 @@ bool ExportarPaquete(const std::string& tipo, const ParametrosExportacion& p) {
 
 namespace {
 
+void AvisarNingunPaqueteQueDeshacer(const std::string& tipo) {
+    ventanas::UI().MsgBox(TextoNingunPaqueteQueDeshacer(tipo), ventanas::vbInformation | ventanas::vbOKOnly);
+}
+
 bool MismoMomento(const vb::Variant& a, const vb::Variant& b) {
     const auto vacio = [](const vb::Variant& v) { return v.esNull() || v.esEmpty(); };
     if (vacio(a) || vacio(b)) return vacio(a) && vacio(b);
@@ -609,19 +613,24 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std:
     // either comes before it, and is seen, or waits for this one.
     const long nivel = ConexionBD->BeginTrans();
     std::string cambiado;
+    bool ninguno = false;  // no package of the type left to undo
     try {
         if (!oPaquetes->LeerFila("Tipo_Paquete=" + ado::SqlTexto(std::string_view(tipo)))) {
             ConexionBD->CommitTrans();
+            if (!automatico) AvisarNingunPaqueteQueDeshacer(tipo);
             return true;
         }
         const long contador = vb::CLng(vb::Variant(oPaquetes->NumeroPaquete()));
         PasoPaquetes("contador");
+        ninguno = contador <= 0 && numero == 0 && !automatico;
         if (visto && contador != *visto) {
             cambiado = TextoOtroPuestoCambioElUltimo(tipo, *visto, contador);
             ConexionBD->RollbackTrans();
         } else if (visto && hecho && !MismoMomento(MomentoFicheroPaquete(tipo, contador), *hecho)) {
             // The same number, another package: the one asked about was undone and made again meanwhile.
             cambiado = TextoOtroPuestoRehizoElUltimo(tipo, contador);
+            ConexionBD->RollbackTrans();
+        } else if (ninguno) {
             ConexionBD->RollbackTrans();
         } else {
             const long n = numero != 0 ? numero : contador;
@@ -667,9 +676,17 @@ bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std:
         ventanas::UI().MsgBox(cambiado, ventanas::vbExclamation | ventanas::vbOKOnly);
         return false;
     }
+    if (ninguno) {
+        AvisarNingunPaqueteQueDeshacer(tipo);
+        return true;
+    }
     PasoPaquetes("deshecho");
     if (RecargarListaPaquetes) RecargarListaPaquetes();
     return true;
+}
+
+std::string TextoNingunPaqueteQueDeshacer(const std::string& tipo) {
+    return "No queda ningún paquete de tipo " + tipo + " que deshacer: no se ha deshecho nada.";
 }
 
 std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, long ahora) {
@@ -691,8 +708,16 @@ std::string TextoOtroPuestoRehizoElUltimo(const std::string& tipo, long numero) 
            nombre + ", vuelva a pulsar \"Borrar\".";
 }
 
+std::map<std::string, vb::Variant> MomentosDeLosVistos(const std::map<std::string, long>& vistos) {
+    std::map<std::string, vb::Variant> r;
+    for (const auto& [tipo, numero] : vistos)
+        if (numero > 0) r[tipo] = MomentoFicheroPaquete(tipo, numero);
+    return r;
+}
+
 FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos,
-                                              const std::map<std::string, long>& vistos) {
+                                              const std::map<std::string, long>& vistos,
+                                              const std::map<std::string, vb::Variant>& hechos) {
     FicherosAlBorrar r;
     std::vector<std::pair<std::string, long>> paquetes;
     for (const std::string& tipo : tipos) {
@@ -705,6 +730,12 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
             r.Cambiado = TextoOtroPuestoCambioElUltimo(tipo, visto->second, ultimo);
             return r;
         }
+        // The same number, another package: the one asked about was undone and made again since.
+        if (const auto hecho = hechos.find(tipo);
+            hecho != hechos.end() && !MismoMomento(MomentoFicheroPaquete(tipo, ultimo), hecho->second)) {
+            r.Cambiado = TextoOtroPuestoRehizoElUltimo(tipo, ultimo);
+            return r;
+        }
         paquetes.emplace_back(tipo, ultimo);
     }
     const std::size_t lineas = EstadoProcesoActual().Correctas.size();
@@ -713,7 +744,9 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
     if (EstadoProcesoActual().Correctas.size() != lineas) FinalizarEstadoProceso();
     for (const auto& [tipo, numero] : paquetes) {
         r.Ultimos[tipo] = numero;
-        r.Hechos[tipo] = MomentoFicheroPaquete(tipo, numero);
+        // The undo, under its lock, asks for the package the clerk was first asked about.
+        const auto hecho = hechos.find(tipo);
+        r.Hechos[tipo] = hecho != hechos.end() ? hecho->second : MomentoFicheroPaquete(tipo, numero);
     }
     r.Ficheros = encontrados.Ficheros;
     if (encontrados.Ficheros.empty() && encontrados.SinMirar.empty()) return r;
@@ -733,13 +766,27 @@ FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& ti
     return r;
 }
 
-bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos, const std::map<std::string, long>& vistos) {
+bool BorrarPaquetesElegidos(const std::vector<std::string>& tipos,
+                            const std::map<std::string, long>& vistos) {
+    // What the question is about is read before it: "Sí" undoes those packages, never one another
+    // workstation made under the same number while it was open.
+    const std::map<std::string, vb::Variant> hechos = MomentosDeLosVistos(vistos);
+    const std::string pregunta = "Se borrará(n) " + std::to_string(tipos.size()) + " paquete(es)." + "\r" +
+                                 "¿Está seguro de que desea continuar?";
+    if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbInformation |
+                                            ventanas::vbDefaultButton2) != ventanas::vbYes)
+        return false;
+    return BorrarUltimosPaquetes(tipos, vistos, hechos);
+}
+
+bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos, const std::map<std::string, long>& vistos,
+                           const std::map<std::string, vb::Variant>& hechos) {
     // The files of the packages undone would send their documents twice beside the next package:
     // asked about before anything changes, set aside as each package is undone.
     FicherosAlBorrar ficheros;
     {
         ventanas::Ocupado ocupado;
-        ficheros = FicherosDeLosPaquetesABorrar(tipos, vistos);
+        ficheros = FicherosDeLosPaquetesABorrar(tipos, vistos, hechos);
     }
     if (!ficheros.Cambiado.empty()) {
         RecargarTrasRechazo();

@@ -75,6 +75,8 @@ std::string LineaErrorExportacion(long n);
 // undid that one and made its number again, nothing is undone and the clerk is told (false).
 bool DeshacerPaquete(const std::string& tipo, long numero, bool automatico, std::optional<long> visto = {},
                      std::optional<vb::Variant> hecho = {});
+// What the clerk reads when "Borrar" finds no package of `tipo` left to undo.
+std::string TextoNingunPaqueteQueDeshacer(const std::string& tipo);
 // What the clerk reads when the last package of `tipo` is no longer the one asked about (`visto`).
 std::string TextoOtroPuestoCambioElUltimo(const std::string& tipo, long visto, long ahora);
 // What the clerk reads when another workstation undid the last package she was asked about and made
@@ -101,9 +103,15 @@ struct FicherosAlBorrar {
     // Set when a type's last package is no longer the one the clerk saw: what happened, nothing undone.
     std::string Cambiado;
 };
-// `vistos`: the last package of each type as the clerk's list showed it, when known.
+// `vistos`: the last package of each type as the clerk's list showed it, when known; `hechos`: the moment
+// each of those was recorded as made, read when the clerk was first asked (MomentosDeLosVistos). A type
+// whose last package is another since (another number, or its number undone and made again) is refused.
 FicherosAlBorrar FicherosDeLosPaquetesABorrar(const std::vector<std::string>& tipos,
-                                              const std::map<std::string, long>& vistos = {});
+                                              const std::map<std::string, long>& vistos = {},
+                                              const std::map<std::string, vb::Variant>& hechos = {});
+// The moment each package of `vistos` (type, number) was recorded as made, read now: what "Borrar" was
+// asked about, told from a package made again under its number.
+std::map<std::string, vb::Variant> MomentosDeLosVistos(const std::map<std::string, long>& vistos);
 // Once the last package of `tipo` is undone: its file set aside under RutaApartada ("Deshecho"); a
 // file that could not be is told, with what to do.
 void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::string& tipo);
@@ -114,7 +122,12 @@ void ApartarFicherosDeshechos(const FicherosAlBorrar& ficheros, const std::strin
 // aside. False when it stopped (the clerk said no, a type that cannot be undone here, a refusal). With
 // `vistos`, a type whose last package is no longer the one the list showed is refused before any question.
 bool BorrarUltimosPaquetes(const std::vector<std::string>& tipos,
-                           const std::map<std::string, long>& vistos = {});
+                           const std::map<std::string, long>& vistos = {},
+                           const std::map<std::string, vb::Variant>& hechos = {});
+// "Borrar" of the package window on its rows (`tipos`, each with the last package its list showed): the
+// packages read as they are asked about, the clerk asked ("Se borrará(n) ..."), and on "Sí" undone only
+// when each is still that package (BorrarUltimosPaquetes).
+bool BorrarPaquetesElegidos(const std::vector<std::string>& tipos, const std::map<std::string, long>& vistos);
 // Asks whether the files of packages undone that still stand under their name (RecuperacionPaquetes::
 // Deshechos) are set aside under RutaApartada ("Deshecho"), and does so; one that could not be is told.
 void ApartarFicherosSinPaquete(const std::vector<std::filesystem::path>& ficheros);

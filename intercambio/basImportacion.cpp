@@ -34,10 +34,21 @@ long RegistrosYaEnSistema = 0;
 
 namespace {
 std::vector<std::string> avisosPendientes;
+// Each gathered notice's heading with its lines, in the order the headings came.
+std::vector<std::pair<std::string, std::vector<std::string>>> avisosJuntos;
 }  // namespace
 
 void AvisarTrasImportacion(const std::string& texto) {
     avisosPendientes.push_back(texto);
+}
+
+void JuntarEnAviso(const std::string& cabecera, const std::string& linea) {
+    const auto it = std::find_if(avisosJuntos.begin(), avisosJuntos.end(),
+                                 [&cabecera](const auto& a) { return a.first == cabecera; });
+    if (it != avisosJuntos.end())
+        it->second.push_back(linea);
+    else
+        avisosJuntos.push_back({cabecera, {linea}});
 }
 
 std::filesystem::path BuscarFicheroPaquete(const std::filesystem::path& carpeta, const std::string& nombre) {
@@ -95,6 +106,9 @@ std::string NombreCampo(std::string_view diseno, std::string_view campo) {
         {"8C.entrega", "número de entrega"},
         {"8C.centro", "centro de recepción"},
         {"8C.cultivadores", "número de cultivadores"},
+        {"8C.tipoEntrega", "tipo de entrega"},
+        {"8C.desmotadoraOrigen", "desmotadora de origen"},
+        {"8C.anulada", "boleta anulada"},
         {"SC.codigoPostal", "código postal"},
         {"SC.personal", "personal de la desmotadora"},
         {"CT.fecha", "fecha del contrato"},
@@ -764,6 +778,18 @@ void ComprobarEstructuraPaquete(NombrePaquete& paquete, const std::filesystem::p
         ComprobarEstructura(e, linea, leidos, fichero);
         ++leidos;
     }
+    // A package of nothing but its header brings nothing to load: refused as empty, never counted as
+    // imported, whether or not its type's header counts its records.
+    if (leidos == 0) {
+        EscribirEstadoProceso(
+            "   El paquete está vacío: solo trae su registro de cabecera (IP), ningún registro " +
+                std::string(e.Codigo) + ".",
+            false);
+        CabeceraRechazada("documentos",
+                          "anuncia " + std::to_string(registros) + " y el fichero no trae ningún registro " +
+                              std::string(e.Codigo),
+                          ErrorEstructura);
+    }
     if (e.ContarIP && leidos != registros) {
         EscribirEstadoProceso(
             "   No coincide el número de registros aparecidos en el fichero y el de comprobación del "
@@ -1099,6 +1125,7 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
     ErroresPaquete = 0;
     RegistrosYaEnSistema = 0;
     avisosPendientes.clear();
+    avisosJuntos.clear();
     const std::string nombre = vb::UCase(nombreFichero);
     try {
         EscribirInicioImportacion(nombre);
@@ -1142,8 +1169,14 @@ void AbrirPaquete(const std::string& carpeta, const std::string& nombreFichero) 
     }
     FinalizarEstadoProceso();
     // The notices the loaders kept, now that nothing holds the database.
-    const auto avisos = std::move(avisosPendientes);
+    auto avisos = std::move(avisosPendientes);
     avisosPendientes.clear();
+    for (const auto& [cabecera, lineas] : avisosJuntos) {
+        std::string texto = cabecera;
+        for (const auto& l : lineas) texto += "\r- " + l;
+        avisos.push_back(texto);
+    }
+    avisosJuntos.clear();
     for (const auto& aviso : avisos)
         ventanas::UI().MsgBox(aviso, ventanas::vbInformation | ventanas::vbOKOnly);
 }
@@ -1206,9 +1239,19 @@ void ElegirFicheroImportacion() {
                                                   ValorConfiguracion("Directorio_FicherosIMPEXP"));
     if (ruta.empty()) return;
     const std::filesystem::path p(ruta);
-    std::error_code ec;
-    const std::string nombre = std::filesystem::exists(p, ec) ? p.filename().string() : std::string();
-    AbrirPaquete(p.parent_path().string(), nombre);
+    // The path typed is looked at once, from the disk's worker: on a slow share the wait is told, with
+    // "Cancelar".
+    bool existe = false;
+    try {
+        existe = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
+            std::error_code ec;
+            return std::filesystem::exists(p, ec);
+        });
+    } catch (const EsperaDetenida&) {
+        FinalizarEstadoProceso();
+        return;
+    }
+    AbrirPaquete(p.parent_path().string(), existe ? p.filename().string() : std::string());
 }
 
 }  // namespace vexa

@@ -234,6 +234,9 @@ extern long RegistrosYaEnSistema;
 // A box a loader has to show: kept, and shown once the import's transaction has ended, so that no
 // question or notice ever waits while the import holds the database.
 void AvisarTrasImportacion(const std::string& texto);
+// A line of a notice that gathers every case of one kind in the package (`cabecera`): shown once, in one
+// box after the import like AvisarTrasImportacion's, its lines in the order they came.
+void JuntarEnAviso(const std::string& cabecera, const std::string& linea);
 // The file a package name stands for in a folder, whatever the case of its letters (mail programs
 // often save attachments in lower case); the name as given when no such file exists.
 std::filesystem::path BuscarFicheroPaquete(const std::filesystem::path& carpeta, const std::string& nombre);

@@ -10,6 +10,7 @@
 #include "ado/ado.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/Entregas.h"
+#include "datos/ReglasCampos.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basPaquetes.h"
@@ -112,6 +113,20 @@ struct Entrega {
     }
 };
 
+std::string Ceros(const std::string& campo, long ancho) {
+    return Rellenar(vb::Trim(campo), ancho, "0", "D");
+}
+
+// A blank kind is the authority's usual one; a blank gin of origin, none.
+std::string TipoGuardado(const CamposLeidos& r) {
+    const std::string tipo = TextoCampo(r, "tipoEntrega");
+    return tipo.empty() ? std::string("A") : tipo;
+}
+std::string OrigenGuardado(const CamposLeidos& r) {
+    const std::string& origen = r.at("desmotadoraOrigen");
+    return EnBlanco(origen) ? std::string("00") : Ceros(origen, 2);
+}
+
 bool ValidarRegistroFC(const Entrega& e) {
     const CamposLeidos& r = e.r;
     bool valido = true;
@@ -128,7 +143,12 @@ bool ValidarRegistroFC(const Entrega& e) {
         campos.Numero(campo);
     campos.Fecha("fecha");
     campos.Hora("hora");
-    for (const char* campo : {"multiple", "sanoCabal", "plasticos"}) campos.Letra(campo, "SN");
+    for (const char* campo : {"multiple", "sanoCabal", "plasticos", "anulada"}) campos.Letra(campo, "SN");
+    // Kind and gin of origin as the delivery stores them, asked of the delivery record's own rules.
+    if (const std::string motivo = vexadat::TipoEntregaNoValido(TipoGuardado(r)); !motivo.empty())
+        campos.Rechazar("tipoEntrega", "\"" + r.at("tipoEntrega") + "\" no vale: " + motivo);
+    if (const std::string motivo = vexadat::DesmotadoraOrigenNoValida(OrigenGuardado(r)); !motivo.empty())
+        campos.Rechazar("desmotadoraOrigen", "\"" + r.at("desmotadoraOrigen") + "\" no vale: " + motivo);
     campos.Texto("matriculaTractora");
     campos.Letra("embalaje", "GE");
     const BloqueTercero& transporte = e.Transportista;
@@ -168,10 +188,6 @@ bool ValidarRegistroFC(const Entrega& e) {
             "\"" + vb::Trim(calidadDoc) + "\" no es un número de documento de calidad: tiene 11 cifras");
     if (!campos.Valido()) valido = false;
     return valido;
-}
-
-std::string Ceros(const std::string& campo, long ancho) {
-    return Rellenar(vb::Trim(campo), ancho, "0", "D");
 }
 
 // The way out of a delivery whose centre lacks numbers before it, and of one no sheet can ever take
@@ -361,10 +377,9 @@ bool CargarRegistroFC(const Entrega& e, double& idEntrega, const FicheroImportac
     d.CodigoCentroRecepcion(centro);
     d.NumeroEntrega(numero);
     // Kind, gin of origin and annulment come as the authority sent them.
-    const std::string tipo = TextoCampo(r, "tipoEntrega"), origen = r.at("desmotadoraOrigen");
-    d.TipoEntrega(tipo.empty() ? std::string("A") : tipo);
+    d.TipoEntrega(TipoGuardado(r));
     d.EntregaMultiple(r.at("multiple") == "S");
-    d.CodigoDesmotadoraOrigen(EnBlanco(origen) ? std::string("00") : Ceros(origen, 2));
+    d.CodigoDesmotadoraOrigen(OrigenGuardado(r));
     d.BoletaAnulada(r.at("anulada") == "S");
     d.PesoBruto(bruto);
     d.TaraVehiculo(taraVehiculo);
@@ -830,9 +845,12 @@ bool Guardar(const Entrega& e, const std::vector<Cultivador>& lista,
         AvanzarBarraProgreso(873);
         return guardada;
     } catch (const std::exception& ex) {
+        const auto* error = dynamic_cast<const vb::ErrorVB*>(&ex);
+        // The database itself failing (its disk full, its file out of reach) is no fault of this delivery:
+        // the whole load stops, rolled back, and is told in the database's own words.
+        if (error && error->numero == ado::errores::Bloqueo) throw;
         // A value its record class refuses is told in the class's words, which name the field.
-        if (const auto* error = dynamic_cast<const vb::ErrorVB*>(&ex);
-            error && error->numero == vexadat::ErrorValidacion) {
+        if (error && error->numero == vexadat::ErrorValidacion) {
             EscribirEstadoProceso("   " + LugarEnFichero(e.Linea, "FC " + e.r.at("numero")) + ": " +
                                       error->descripcion + " No se almacenará.",
                                   false);

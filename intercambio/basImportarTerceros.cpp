@@ -35,6 +35,16 @@ bool LeerTerceroPorCifNif(const std::string& cifNif) {
 
 // ---- parties
 
+// A CIF/NIF the national rules refuse: its record refused in the status window, and the clerk told once,
+// after the import, of every one in the package with its line and field (never a box per code while the
+// import holds the database).
+void CifNifNoValido(LectorCampos& campos, const char* campo, const std::string& cifNif) {
+    const std::string motivo = "\"" + cifNif + "\" no es un C.I.F./N.I.F. válido";
+    campos.Rechazar(campo, motivo);
+    JuntarEnAviso("Los registros de estos C.I.F./N.I.F., que no son válidos, no se han guardado:",
+                  campos.Lugar(campo) + ": " + motivo + ".");
+}
+
 // The SC field a column of the party is read from.
 const char* CampoDeColumna(std::string_view columna) {
     return columna == "Codigo_Postal"      ? "codigoPostal"
@@ -53,9 +63,9 @@ bool ValidarRegistroSC(const CamposLeidos& r, const BloqueTercero& t, long linea
     campos.Numero("numero");
     if (EnBlanco(t.Apellido1)) campos.Rechazar("tercero", "no trae su primer apellido o razón social");
     // A person's NIF is its digits and letter; a company's CIF its letter and digits.
-    cifNifMalo = t.SinDigitos() || (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, true)
+    cifNifMalo = t.SinDigitos() || (t.EsPersona() ? !ValidarCifNif(t.Digitos + t.Control, false)
                                                   : !ValidarCifNif(t.Letra + t.Digitos, false));
-    if (cifNifMalo) campos.Rechazar("tercero", "\"" + t.Nif() + "\" no es un C.I.F./N.I.F. válido");
+    if (cifNifMalo) CifNifNoValido(campos, "tercero", vb::Trim(t.Nif()));
     // Each flag is a box the party window ticks or not; a place is asked the party's own rule.
     for (const char* marca : {"personal", "controlador", "cultivador", "transportista", "extranjero"})
         campos.Letra(marca, "SN");
@@ -117,9 +127,8 @@ bool ValidarRegistroCT(const CamposLeidos& r, long linea, bool& cifNifMalo) {
     }
     LectorCampos campos(r, "CT", linea, Codigo(r));
     campos.Numero("numero");
-    cifNifMalo = !ValidarCifNif(r.at("cifNif"), true);
-    if (cifNifMalo)
-        campos.Rechazar("cifNif", "\"" + vb::Trim(r.at("cifNif")) + "\" no es un C.I.F./N.I.F. válido");
+    cifNifMalo = !ValidarCifNif(r.at("cifNif"), false);
+    if (cifNifMalo) CifNifNoValido(campos, "cifNif", vb::Trim(r.at("cifNif")));
     // The number the contracts window takes, by the contract record's rule.
     // A control byte in it is the stored-text rule's to name, with its position.
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
@@ -222,6 +231,11 @@ bool GuardarRegistroCT(const CamposLeidos& r, double& idContrato) {
         EscribirEstadoProceso(
             "El Contrato número : " + contrato + "  YA SE ENCUENTRA ALMACENADO EN EL SISTEMA", false);
     } else if (!LeerTerceroPorCifNif(cifNif)) {
+        EscribirEstadoProceso("   " + LugarEnFichero(LineaEnCarga(), Codigo(r), "CT", "cifNif") +
+                                  ": el tercero con C.I.F./N.I.F. " + cifNif +
+                                  " no está dado de alta en el sistema: importe antes el paquete de terceros "
+                                  "que lo trae, o déle de alta en Terceros, e importe de nuevo este paquete.",
+                              false);
         EscribirEstadoProceso(
             "          ... EL TERCERO CON CIF/NIF : " + cifNif + " NO SE ENCUENTRA ALMACENADO EN EL SISTEMA.",
             false);

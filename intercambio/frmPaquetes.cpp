@@ -162,11 +162,6 @@ void frmPaquetes::AccionBorrar() {
     std::vector<int> filas = lista_->FilasSeleccionadas();
     if (filas.empty() && grdPaquetes->FilaActual() >= 0) filas.push_back(grdPaquetes->FilaActual());
     if (filas.empty()) return;
-    const std::string pregunta = "Se borrará(n) " + std::to_string(filas.size()) + " paquete(es)." + "\r" +
-                                 "¿Está seguro de que desea continuar?";
-    if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbInformation |
-                                            ventanas::vbDefaultButton2) != ventanas::vbYes)
-        return;
     const int c = grdPaquetes->ColumnaPorNombre("NumeroPaquete");
     const int cu = grdPaquetes->ColumnaPorNombre("Ultimo");
     std::vector<std::string> tipos;
@@ -175,7 +170,7 @@ void frmPaquetes::AccionBorrar() {
         tipos.push_back(vb::Format(vb::Variant(vb::Val(grdPaquetes->TextoCelda(f, c))), "00"));
         vistos[tipos.back()] = static_cast<long>(vb::Val(grdPaquetes->TextoCelda(f, cu)));
     }
-    if (!BorrarUltimosPaquetes(tipos, vistos)) return;
+    if (!BorrarPaquetesElegidos(tipos, vistos)) return;
     ventanas::Ocupado ocupado;
     CargarRejillaPaquetes();
 }

@@ -1,8 +1,13 @@
 #include "ServicioUIQt.h"
 
+#include <QAbstractFileIconProvider>
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
@@ -155,6 +160,36 @@ std::optional<std::string> ServicioUIQt::InputBox(const std::string& prompt, con
     return Texto(d.textValue());
 }
 
+namespace {
+
+// A share that answers each look-up late would hold the windows up at every key: the name the clerk types
+// is looked up nowhere as it is typed (no completion, no selection of the file it names, no check of the
+// button against the disk), the folder shown is not watched, and no icon is read from its files. The
+// button takes any name typed; the caller looks at the path once chosen.
+void SinMirarAlTeclear(QFileDialog& d) {
+    static QAbstractFileIconProvider iconosFijos;
+    d.setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    d.setIconProvider(&iconosFijos);
+    if (auto* modelo = d.findChild<QFileSystemModel*>()) {
+        modelo->setOption(QFileSystemModel::DontWatchForChanges);
+        modelo->setOption(QFileSystemModel::DontUseCustomDirectoryIcons);
+    }
+    auto* nombre = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!nombre) return;
+    nombre->setCompleter(nullptr);
+    QObject::disconnect(nombre, SIGNAL(textChanged(QString)), &d, SLOT(_q_autoCompleteFileName(QString)));
+    QObject::disconnect(nombre, SIGNAL(textChanged(QString)), &d, SLOT(_q_updateOkButton()));
+    if (auto* botones = d.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))) {
+        QPushButton* aceptar = botones->button(
+            d.acceptMode() == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open);
+        if (aceptar)
+            QObject::connect(nombre, &QLineEdit::textChanged, aceptar,
+                             [aceptar](const QString& t) { aceptar->setEnabled(!t.trimmed().isEmpty()); });
+    }
+}
+
+}  // namespace
+
 std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, const std::string& titulo,
                                                                   const std::string& filtro,
                                                                   const std::string& carpetaInicial,
@@ -170,6 +205,7 @@ std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, 
     QString filtros = FiltroQt(filtro);
     if (!filtros.isEmpty()) d.setNameFilters(filtros.split(QStringLiteral(";;")));
     if (!nombrePropuesto.empty()) d.selectFile(QTexto(nombrePropuesto));
+    SinMirarAlTeclear(d);
     d.setLabelText(QFileDialog::LookIn, QStringLiteral("Buscar en:"));
     d.setLabelText(QFileDialog::FileName, QStringLiteral("Nombre:"));
     d.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));

@@ -26,11 +26,14 @@ class PuestoQueAcepta : public ventanas::ServicioUIGuion {
 public:
     int MsgBox(const std::string& prompt, int estilo) override {
         textos.push_back(prompt);
+        if (alPreguntar) alPreguntar(prompt);
         const auto botones = ventanas::BotonesDeEstilo(estilo);
         return std::find(botones.begin(), botones.end(), ventanas::vbYes) != botones.end() ? ventanas::vbYes
                                                                                            : botones.front();
     }
     std::vector<std::string> textos;
+    // What happens elsewhere while the box is open.
+    std::function<void(const std::string&)> alPreguntar;
 };
 
 // clang-format off
@@ -492,6 +495,73 @@ TEST_F(DosPuestos, UnBorrarNoDeshaceElPaqueteQueOtroPuestoRehaceConSuNumero) {
     EXPECT_TRUE(Borrar06()) << Textos(otro);
     EXPECT_EQ(Contador("06"), 1);
     EXPECT_EQ(Ficheros06(), (std::map<long, std::string>{{1, "23"}}));
+}
+
+// The package window's "Borrar" has its first question ("Se borrará(n) 1 paquete(es)...") open while
+// another workstation undoes that very package and exports it again under the same number: "Sí" decides
+// on the package that was asked about, so nothing is undone, the other's package keeps its file under its
+// name, and the clerk is told. Pressed again, "Borrar" undoes the new one.
+TEST_F(DosPuestos, ElSiDeLaPrimeraPreguntaNoDeshaceElPaqueteQueOtroPuestoRehaceConSuNumero) {
+    struct Caso {
+        std::string tipo;
+        long ultimo;  // the last package when asked
+    };
+    for (const Caso& c : {Caso{"06", 2}, Caso{"01", 1}}) {
+        SCOPED_TRACE(c.tipo);
+        const auto exportar = [&c] { return vexa::ExportarPaquete(c.tipo, vexa::ParametrosPaqueteUnico()); };
+        const auto borrar = [&c] { return vexa::BorrarUltimosPaquetes({c.tipo}); };
+        if (c.tipo == "06") {
+            Empezar(2);
+        } else {
+            Empezar(0);
+            vexa::ConexionBD->Execute("DELETE FROM Entregas");
+            const double transporte = Tercero("B11111111", "TRANSPORTES SL");
+            Insertar("Entregas", {{"Codigo_Centro_Recepcion", "00"},
+                                  {"Numero_Entrega", "000001"},
+                                  {"Fecha_Recepcion", vb::Variant(F(14, 10))},
+                                  {"Hora_Recepcion", vb::Variant(vb::TimeSerial(9, 0, 0))},
+                                  {"Id_Tercero_Transportista", vb::Variant(transporte)}});
+            ASSERT_TRUE(exportar());
+            clerk->textos.clear();
+        }
+        const std::string nombre = vexa::FormarNombrePaquete(c.tipo, c.ultimo);
+        OtroPuesto otro(base.Fichero());
+        bool actuado = false, otroRehizo = false;
+        clerk->alPreguntar = [&](const std::string& pregunta) {
+            if (actuado || pregunta.rfind("Se borrará(n) 1 paquete(es).", 0) != 0) return;
+            actuado = true;
+            base.Reloj().Avanzar(60);
+            otro.Actuar([&] { otroRehizo = borrar() && exportar(); });
+        };
+        EXPECT_FALSE(vexa::BorrarPaquetesElegidos({c.tipo}, {{c.tipo, c.ultimo}}));
+        clerk->alPreguntar = {};
+        ASSERT_TRUE(actuado);
+        ASSERT_TRUE(otroRehizo) << Textos(otro);
+        const std::string textos = Textos(otro);
+        EXPECT_NE(
+            textos.find("Mientras tanto, otro puesto ha deshecho el " + nombre +
+                        " y ha vuelto a exportar un paquete con ese número, que no es el que se veía. No "
+                        "se ha deshecho nada."),
+            std::string::npos)
+            << textos;
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(Contador(c.tipo), c.ultimo);
+        EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / nombre));
+        EXPECT_TRUE(std::filesystem::exists(carpetaPaquetes / ("Deshecho." + nombre + ".txt")));
+        EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / ("Deshecho-2." + nombre + ".txt")));
+
+        EXPECT_TRUE(vexa::BorrarPaquetesElegidos({c.tipo}, {{c.tipo, c.ultimo}})) << Textos(otro);
+        EXPECT_EQ(Contador(c.tipo), c.ultimo - 1);
+        EXPECT_FALSE(std::filesystem::exists(carpetaPaquetes / nombre));
+    }
+}
+
+// A "Borrar" of a type with no package left to undo says so, and changes nothing.
+TEST_F(DosPuestos, UnBorrarSinPaqueteQueDeshacerLoDice) {
+    Empezar(0);
+    EXPECT_TRUE(vexa::BorrarPaquetesElegidos({"06"}, {{"06", 0}}));
+    EXPECT_EQ(clerk->textos.back(), vexa::TextoNingunPaqueteQueDeshacer("06"));
+    EXPECT_EQ(Contador("06"), 0);
 }
 
 // The workstation that made the last package names its file, a minute after its export, while the

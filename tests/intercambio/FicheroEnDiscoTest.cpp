@@ -655,6 +655,43 @@ TEST_F(FicheroEnDisco, UnFicheroTerminadoSinNombreSoloLoTomaConSuCodigoDeSegurid
     EXPECT_EQ(Bytes(apartado), otraClave);
 }
 
+// A finished hidden file of a package beside the package's own file under its name, whose security code
+// does not match its lines (forged, or changed after it was written): set aside under a name nobody sends,
+// the named file untouched, and the clerk told once where it went.
+TEST_F(FicheroEnDisco, UnFicheroOcultoFalsoJuntoAlSuyoSeApartaYSeDice) {
+    Empezar();
+    ASSERT_TRUE(vexa::ExportarPaquete("02", vexa::ParametrosPaqueteUnico()));
+    const auto paquete = carpetaPaquetes / "X0200001.E01";
+    const auto oculto = vexa::RutaTerminada(paquete);
+    const auto apartado = carpetaPaquetes / "Rechazado.X0200001.E01.txt";
+    const std::string balas = Bytes(paquete);
+    std::string falso = balas;
+    const std::size_t peso = falso.find("220");
+    ASSERT_NE(peso, std::string::npos);
+    falso[peso] = '3';
+    std::ofstream(oculto, std::ios::binary) << falso;
+    vexa::ReiniciarEstadoProceso();
+    const auto r = vexa::RecuperarFicherosPaquete();
+    EXPECT_EQ(Bytes(paquete), balas);
+    EXPECT_FALSE(std::filesystem::exists(oculto));
+    EXPECT_EQ(Bytes(apartado), falso);
+    ASSERT_EQ(r.Avisos.size(), 1u) << Avisos();
+    EXPECT_EQ(r.Avisos[0],
+              "En la carpeta " + carpetaPaquetes.string() +
+                  " había, terminado y sin su nombre, otro fichero del paquete X0200001.E01 cuyo "
+                  "código de seguridad no corresponde a sus líneas con la clave de esta desmotadora "
+                  "(se cambió después de escrito, o se escribió con otra clave): no toma su nombre "
+                  "y queda apartado en esa carpeta con el nombre Rechazado.X0200001.E01.txt, que no "
+                  "se envía. El fichero X0200001.E01 que está con su nombre en la carpeta " +
+                  carpetaPaquetes.string() + " sigue como estaba.");
+    const auto& incorrectas = vexa::EstadoProcesoActual().Incorrectas;
+    EXPECT_NE(std::find(incorrectas.begin(), incorrectas.end(), "   " + r.Avisos[0]), incorrectas.end());
+    // Told once.
+    vexa::ReiniciarEstadoProceso();
+    EXPECT_TRUE(vexa::RecuperarFicherosPaquete().Avisos.empty()) << Avisos();
+    EXPECT_EQ(Bytes(paquete), balas);
+}
+
 // On a slow share a step of the export's own writes keeps the windows painting until it answers. The
 // step is held here by a pipe that has no writer yet (its sync opens it, and waits); the painting's third
 // turn gives it one, and the step's own answer comes back.
@@ -687,6 +724,54 @@ struct PasoRetenido {
         if (!soltado.exchange(true)) suelta.set_value();
     }
 };
+
+// A step on a slow share whose wait was told, and which then fails, ends the wait's line with its failure
+// (an errno it answered, or its exception), never with "ha respondido."; one that answers well still does.
+TEST_F(FicheroEnDisco, UnPasoQueFallaTrasDecirseSuEsperaDiceSuFallo) {
+    const auto espera = vexa::EsperaCarpetasPaquetes();
+    vexa::EsperaCarpetasPaquetes() = std::chrono::milliseconds(20);
+    const auto pintar = vexa::AlEsperarDisco();
+    struct Caso {
+        const char* nombre;
+        std::function<int()> paso;  // holds until the wait is told
+        std::string fin;
+    };
+    auto retenido = std::make_shared<PasoRetenido>();
+    vexa::AlEsperarDisco() = [&] {
+        if (vexa::EstadoProcesoActual().Esperando) retenido->Soltar();
+    };
+    const std::vector<Caso> casos{
+        {"responde", [] { return 0; }, "          ... ha respondido."},
+        {"disco lleno", [] { return ENOSPC; },
+         "          ... ha fallado: " + vb::MotivoSistema(ENOSPC) + "."},
+        {"excepción", []() -> int { throw vb::ErrorVB(53, "Paso", "No se encontró el fichero"); },
+         "          ... ha fallado: No se encontró el fichero."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        retenido = std::make_shared<PasoRetenido>();
+        vexa::ReiniciarEstadoProceso();
+        int r = -1;
+        try {
+            r = vexa::PasoEnDisco(
+                [retenido = retenido, paso = c.paso] {
+                    retenido->Esperar();
+                    return paso();
+                },
+                carpetaPaquetes);
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.numero, 53);
+        }
+        const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+        ASSERT_GE(correctas.size(), 2u);
+        EXPECT_EQ(correctas.back(), c.fin) << ::testing::PrintToString(correctas);
+        EXPECT_EQ(std::count(correctas.begin(), correctas.end(), "          ... ha respondido."),
+                  c.fin == "          ... ha respondido." ? 1 : 0);
+        if (std::string(c.nombre) == "disco lleno") EXPECT_EQ(r, ENOSPC);
+    }
+    vexa::AlEsperarDisco() = pintar;
+    vexa::EsperaCarpetasPaquetes() = espera;
+}
 
 // On a share that answers late, each step of the export's own writes (its lines, their sync, its finished
 // name before the commit, its own name after it) is waited for with the windows alive: the wait is told

@@ -79,9 +79,12 @@ protected:
         VentanasDeErrorPreparadas();
         vexa::ReiniciarEstadoProceso();
         vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        mensajes = ui->Mensajes();
         ui->OlvidarInteracciones();
         EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
     }
+    // The boxes the last import showed.
+    std::vector<ventanas::Interaccion> mensajes;
     const std::vector<std::string>& Correctas() { return vexa::EstadoProcesoActual().Correctas; }
     const std::vector<std::string>& Incorrectas() { return vexa::EstadoProcesoActual().Incorrectas; }
     int paquetes = 0;
@@ -591,6 +594,129 @@ TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeCons
     EXPECT_TRUE(vb::CBool(Valor("SELECT Boleta_Anulada FROM Entregas")));
 }
 
+// The kind of a delivery, its gin of origin and its annulment are asked by the delivery record's rules:
+// a package line bearing any other is refused naming its line and field, nothing of it stored, in the
+// words the record says when a stored delivery is changed to one.
+TEST_F(ImportacionEntregas, TipoOrigenYAnulacionSePidenComoLosPideElRegistro) {
+    PrepararCultivadores();
+    const std::string tipos =
+        "debe ser A (AGRICULTOR ACOGIDO AL PAGO ADICIONAL), B (TRASLADO ENTRE DESMOTADORAS) o C "
+        "(AGRICULTOR NO ACOGIDO AL PAGO ADICIONAL)";
+    const std::string origenes =
+        "debe ser el código de una desmotadora, de dos cifras (00 cuando no viene de otra)";
+    // A delivery stored, then read back into the record for the change.
+    Importar({LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});
+    ASSERT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
+    const double guardada = vb::CDbl(Valor("SELECT Id FROM Entregas"));
+    enum class Camino { Paquete, Cambio };
+    struct Caso {
+        const char* nombre;
+        Camino camino;
+        long posicion;  // in the FC line
+        std::string valor;
+        std::function<void(vexadat::Entregas&)> poner;
+        std::string refusal;
+    };
+    const auto tipo = [](vexadat::Entregas& e) { e.TipoEntrega("Q"); };
+    const auto origen = [](vexadat::Entregas& e) { e.CodigoDesmotadoraOrigen("XX"); };
+    const std::string fc = "   Línea 2 del fichero, registro FC 00001, campo ";
+    const std::vector<Caso> casos{
+        {"tipo, paquete",
+         Camino::Paquete,
+         346,
+         "Q",
+         {},
+         fc + "tipo de entrega: \"Q\" no vale: " + tipos + "."},
+        {"tipo, cambio", Camino::Cambio, 0, "", tipo, "Tipo Entrega no válido: " + tipos + "."},
+        {"origen, paquete",
+         Camino::Paquete,
+         348,
+         "XX",
+         {},
+         fc + "desmotadora de origen: \"XX\" no vale: " + origenes + "."},
+        {"origen, cambio", Camino::Cambio, 0, "", origen,
+         "Código Desmotadora Origen no válido: " + origenes + "."},
+        // The editor's box is ticked or not: only the package can bring another letter.
+        {"anulada, paquete",
+         Camino::Paquete,
+         350,
+         "X",
+         {},
+         fc + "boleta anulada: \"X\" no vale: debe ser S o N."},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = c.nombre;
+        if (c.camino == Camino::Paquete) {
+            Importar({Poner(LineaFC("00001", "000002", 1, 10000), c.posicion, c.valor),
+                      LineaFP("00001", 1, " 44444444A", 10000)});
+            EXPECT_TRUE(Contiene(Incorrectas(), c.refusal))
+                << caso << "\n"
+                << (Incorrectas().empty() ? "" : Incorrectas().front());
+            EXPECT_EQ(vexa::ErroresPaquete, 1) << caso;
+        } else {
+            auto& e = *vexa::oEntregas;
+            ASSERT_TRUE(e.LeerPorId(guardada)) << caso;
+            c.poner(e);
+            try {
+                e.Actualizar(false);
+                ADD_FAILURE() << caso << ": stored";
+            } catch (const vb::ErrorVB& error) {
+                EXPECT_EQ(error.numero, vexadat::ErrorValidacion) << caso;
+                EXPECT_EQ(error.descripcion, c.refusal) << caso;
+            }
+        }
+        EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 1) << caso;
+        EXPECT_EQ(vb::Texto(Valor("SELECT Tipo_Entrega || Codigo_Desmotadora_Origen FROM Entregas")), "A00")
+            << caso;
+    }
+    // The next package brings the same delivery mended: it is stored, with the kind and origin it says.
+    Importar({Poner(Poner(LineaFC("00001", "000002", 1, 10000), 346, "B"), 348, "07"),
+              LineaFP("00001", 1, " 44444444A", 10000)});
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(vb::Texto(Valor("SELECT Tipo_Entrega || Codigo_Desmotadora_Origen FROM Entregas WHERE "
+                              "Numero_Entrega = '000002'")),
+              "B07");
+}
+
+// The database's disk filling up while a delivery is stored is no fault of the delivery: the load stops
+// and is rolled back whole, told in the words every write of the database says for a full disk, with no
+// unexpected-error window and no advice of missing numbers for the deliveries after it. Once there is
+// room, the same package loads.
+TEST_F(ImportacionEntregas, DiscoLlenoDetieneLaCargaYLoDiceSinHablarDeHuecos) {
+    PrepararCultivadores();
+    // Each grower row written asks for more room than the disk has left.
+    vexa::ConexionBD->Execute("CREATE TABLE Relleno (Datos BLOB)");
+    vexa::ConexionBD->Execute(
+        "CREATE TRIGGER Llenar AFTER INSERT ON Cultivadores_Entrega BEGIN INSERT INTO Relleno VALUES "
+        "(zeroblob(400000)); END");
+    vexa::ConexionBD->EjecutarNativo("PRAGMA max_page_count = " +
+                                     std::to_string(Numero("PRAGMA page_count") + 8));
+    const long antes = Numero("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = '20'");
+    const std::vector<std::string> paquete{
+        LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000),
+        LineaFC("00002", "000002", 1, 20000), LineaFP("00002", 1, " 55555555K", 20000)};
+    Importar(paquete);
+    std::string todo;
+    for (const auto& l : Incorrectas()) todo += l + "\n";
+    // In the words every write of the database says for a full disk, where the load stopped.
+    EXPECT_TRUE(Contiene(Incorrectas(), "   Línea 3 del fichero: " + ado::ExplicacionFallo(SQLITE_FULL)))
+        << todo;
+    EXPECT_FALSE(Contiene(Incorrectas(), "Error inesperado")) << todo;
+    EXPECT_FALSE(Contiene(Incorrectas(), "Las entregas que faltan")) << todo;
+    EXPECT_FALSE(Contiene(Incorrectas(), "Orvania")) << todo;
+    EXPECT_EQ(Correctas().back(), "          ... paquete no cargado.");
+    EXPECT_EQ(ui->RespuestasPendientes(), 2u) << "no error window";
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 0);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Cultivadores_Entrega"), 0);
+    EXPECT_EQ(Numero("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = '20'"), antes);
+    // Room made on the disk, the package loads whole.
+    vexa::ConexionBD->Execute("DROP TRIGGER Llenar");
+    --paquetes;
+    Importar(paquete);
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM Entregas"), 2);
+}
+
 TEST_F(ImportacionEntregas, OrdenDeCultivadoresSinSolicitudEsNumerico) {
     PrepararCultivadores();
     for (const char* orden : {"9", "10"})
@@ -690,6 +816,58 @@ protected:
     // A parties package carries the campaign before the gin's.
     void Terceros(const std::vector<std::string>& lineas) { Paquete("06", "SC", lineas, "22"); }
 };
+
+// A package holding only its header brings nothing: whether or not its type's header counts its
+// records, it is refused as empty, naming the header's field, and not counted as imported, so the
+// package with its records loads under that number afterwards.
+TEST_F(ImportacionTerceros, PaqueteSoloConSuCabeceraSeRechazaVacioYNoCuenta) {
+    PrepararCultivadores();
+    struct Caso {
+        const char* tipo;
+        const char* codigo;
+        std::function<void(const std::vector<std::string>&)> importar;
+        std::vector<std::string> lineas;  // the same package with its records
+    };
+    const std::vector<Caso> casos{
+        {"06",
+         "SC",
+         [&](const std::vector<std::string>& l) { Terceros(l); },
+         {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666Q"))}},
+        {"26",
+         "CT",
+         [&](const std::vector<std::string>& l) { Contratos(l); },
+         {LineaCT("44444444A", "01000009", 0)}},
+        {"20",
+         "FC",
+         [&](const std::vector<std::string>& l) { Importar(l); },
+         {LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)}},
+    };
+    for (const auto& c : casos) {
+        const std::string caso = c.tipo;
+        const std::string contador =
+            "SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = '" + std::string(c.tipo) + "'";
+        const long antes = Numero(contador);
+        c.importar({});
+        EXPECT_EQ(Correctas().back(), "          ... paquete no cargado.") << caso;
+        EXPECT_FALSE(Contiene(Correctas(), "éxito")) << caso;
+        EXPECT_TRUE(Contiene(Incorrectas(),
+                             "   El paquete está vacío: solo trae su registro de cabecera (IP), "
+                             "ningún registro " +
+                                 std::string(c.codigo) + "."))
+            << caso;
+        EXPECT_TRUE(Contiene(Incorrectas(),
+                             "   Línea 1 del fichero, registro IP, campo número de registros: "
+                             "anuncia 1 y el fichero no trae ningún registro " +
+                                 std::string(c.codigo) + "."))
+            << caso;
+        EXPECT_EQ(Numero(contador), antes) << caso << ": not counted as imported";
+        --paquetes;  // the full package bears the empty one's number
+        c.importar(c.lineas);
+        EXPECT_EQ(vexa::ErroresPaquete, 0)
+            << caso << " " << (Incorrectas().empty() ? "" : Incorrectas().front());
+        EXPECT_EQ(Correctas().back(), "          ... éxito.") << caso;
+    }
+}
 
 TEST_F(ImportacionTerceros, TerceroExportadoVuelveIgual) {
     const double id = Insertar("Terceros", {{"Cif_Nif", "12345678Z"},
@@ -1138,6 +1316,51 @@ TEST_F(ImportacionTerceros, ElCifNifSoloSeCulpaCuandoEsElQueFalla) {
         EXPECT_EQ(Numero("SELECT count(*) FROM Terceros") + Numero("SELECT count(*) FROM ContratosTerceros"),
                   1);
     }
+}
+
+// C.I.F./N.I.F. the national rules refuse stop no import on a box apiece: each record is refused in the
+// status window, the others load, and the clerk reads every one of them, with its line and field, in one
+// box once the import is over.
+TEST_F(ImportacionTerceros, LosCifNifNoValidosSeDicenJuntosAlTerminar) {
+    Tercero("12345678Z", "PEÑA", "GIL", "EVA");
+    const std::string cabecera =
+        "Los registros de estos C.I.F./N.I.F., que no son válidos, no se han guardado:";
+    Terceros({LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666X")),
+              LineaSC(2, Bloque("RUIZ", "MORA", "ANA", " 11111111H")),
+              LineaSC(3, Bloque("GIL", "SOL", "EVA", " 22222222A"))});
+    EXPECT_EQ(vexa::ErroresPaquete, 2);
+    EXPECT_EQ(Numero("SELECT count(*) FROM Terceros WHERE Cif_Nif = '11111111H'"), 1);
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0].texto,
+              cabecera +
+                  "\r- Línea 2 del fichero, registro SC 00001, campo tercero: \"66666666X\" no "
+                  "es un C.I.F./N.I.F. válido.\r- Línea 4 del fichero, registro SC 00003, "
+                  "campo tercero: \"22222222A\" no es un C.I.F./N.I.F. válido.");
+    Contratos({LineaCT("12345678X", "01000009", 0), LineaCT("12345678Z", "01000010", 0, 2)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros"), 1);
+    ASSERT_EQ(mensajes.size(), 1u);
+    EXPECT_EQ(mensajes[0].texto, cabecera +
+                                     "\r- Línea 2 del fichero, registro CT 00001, campo cif nif: "
+                                     "\"12345678X\" no es un C.I.F./N.I.F. válido.");
+}
+
+// A contract of a C.I.F./N.I.F. the gin does not hold is refused naming its line and field, and what to do:
+// once the party is on file, the package loads it.
+TEST_F(ImportacionTerceros, ContratoDeUnTerceroQueNoEstaDiceSuLineaYCampo) {
+    Contratos({LineaCT("11111111H", "01000001", 0)});
+    EXPECT_EQ(vexa::ErroresPaquete, 1);
+    EXPECT_TRUE(Contiene(Incorrectas(),
+                         "   Línea 2 del fichero, registro CT 00001, campo cif nif: el tercero con "
+                         "C.I.F./N.I.F. 11111111H no está dado de alta en el sistema: importe antes "
+                         "el paquete de terceros que lo trae, o déle de alta en Terceros, e importe "
+                         "de nuevo este paquete."))
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+    Tercero("11111111H", "RUIZ", "MORA", "ANA");
+    --paquetes;
+    Contratos({LineaCT("11111111H", "01000001", 0)});
+    EXPECT_EQ(vexa::ErroresPaquete, 0) << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Numero("SELECT count(*) FROM ContratosTerceros WHERE Contrato = '01000001'"), 1);
 }
 
 TEST_F(ImportacionTerceros, ErrorDentroDeLaTransaccionDelContratoLaDeshace) {
@@ -2434,7 +2657,7 @@ TEST_F(CamposQueNoSeLeen, CadaTipoDePaqueteNombraLineaYCampo) {
         {"06",
          "C.I.F./N.I.F. que no lo es",
          {LineaSC(1, Bloque("MORA", "SOL", "LUIS", " 66666666X"))},
-         "   Línea 2 del fichero, registro SC 00001, campo tercero: \" 66666666X\" no es un C.I.F./N.I.F. "
+         "   Línea 2 del fichero, registro SC 00001, campo tercero: \"66666666X\" no es un C.I.F./N.I.F. "
          "válido."},
         {"20",
          "letra en el centro",

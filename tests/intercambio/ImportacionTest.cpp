@@ -621,11 +621,12 @@ TEST_F(Importacion, HijosDeCualquierFormaYUltimaCabeceraSinHijos) {
     EXPECT_EQ(Numero("SELECT Peso FROM Lotes WHERE Numero_Lote='001'"), 440);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Lotes WHERE Numero_Lote='002' AND Peso=0"), 1);
 
-    // A contracts package with only its IP loads nothing and stores its counter.
+    // A contracts package with only its IP is refused as empty and leaves its counter as it was.
     for (const char* tipo : {"26"}) {
+        const long antes = Contador(tipo);
         Importar(Paquete(tipo, {}, 1));
-        EXPECT_TRUE(Termino("          ... éxito.")) << tipo;
-        EXPECT_EQ(Contador(tipo), 7) << tipo;
+        EXPECT_TRUE(Termino("          ... paquete no cargado.")) << tipo;
+        EXPECT_EQ(Contador(tipo), antes) << tipo;
     }
 }
 
@@ -808,20 +809,42 @@ TEST_F(Importacion, LoteRechazadoNoDejaNadaAMedias) {
     // Grade unknown; then a bale in another lot; then more lines than the count.
     Importar(Paquete("14", {LC(1, "001", 1, "1", "XX"), LB(1, 1, "00001"), LC(2, "002", 2), LB(2, 1, "00001"),
                             LB(2, 2, "00002"), LC(3, "003", 1), LB(3, 1, "00001"), LB(3, 2, "00001")}));
-    EXPECT_EQ(Incorrectas(),
-              (std::vector<std::string>{"   Línea 2 del fichero, registro LC 00001, campo grado: el GRADO "
-                                        "\"XX\" indicado en el lote no es válido.",
-                                        "   No se pudo guardar registro LC 00001 .",
-                                        "      No se pudo procesar registro LB 002 del LC 00002 la bala ya "
-                                        "pertenece a un lote o no existe.",
-                                        "   No se pudo procesar registro LC 00002",
-                                        "      No se pudo procesar registro LB 002 del LC 00003",
-                                        "   No se pudo procesar registro LC 00003",
-                                        "   No se ha guardado ningún registro del paquete 00007: no cuenta "
-                                        "como importado y podrá cargarse de nuevo una vez corregido."}));
+    EXPECT_EQ(Incorrectas(), (std::vector<std::string>{
+                                 "   Línea 2 del fichero, registro LC 00001, campo grado: el GRADO "
+                                 "\"XX\" indicado en el lote no es válido.",
+                                 "   No se pudo guardar registro LC 00001 .",
+                                 "      Línea 6 del fichero, registro LB 002 del LC 00002, campo número "
+                                 "de bala: la bala " +
+                                     vexa::CodigoBala("1", "00002") + " ya pertenece a otro lote.",
+                                 "   No se pudo procesar registro LC 00002",
+                                 "      No se pudo procesar registro LB 002 del LC 00003",
+                                 "   No se pudo procesar registro LC 00003",
+                                 "   No se ha guardado ningún registro del paquete 00007: no cuenta "
+                                 "como importado y podrá cargarse de nuevo una vez corregido."}));
     EXPECT_TRUE(Termino("          ... 3 errores."));
     EXPECT_EQ(Filas("Lotes"), 1);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Id_Lote<>0"), 1);
+}
+
+// A lot's bale line for a bale the gin does not hold is refused naming its line and field and what to do:
+// once the bale is stored, the package loads the lot.
+TEST_F(Importacion, LoteConUnaBalaQueNoEstaDiceSuLineaYCampo) {
+    GradoYFirmante();
+    Bala("00001");
+    const std::vector<std::string> lineas{LC(1, "001", 2), LB(1, 1, "00001"), LB(1, 2, "00009")};
+    Importar(Paquete("14", lineas));
+    EXPECT_NE(
+        std::find(Incorrectas().begin(), Incorrectas().end(),
+                  "      Línea 4 del fichero, registro LB 002 del LC 00001, campo número de bala: la bala " +
+                      vexa::CodigoBala("1", "00009") +
+                      " no está dada de alta en el sistema: importe antes el paquete de balas que la trae."),
+        Incorrectas().end())
+        << (Incorrectas().empty() ? "" : Incorrectas().front());
+    EXPECT_EQ(Filas("Lotes"), 0);
+    Bala("00009");
+    Importar(Paquete("14", lineas));
+    EXPECT_TRUE(Incorrectas().empty()) << Incorrectas().front();
+    EXPECT_EQ(Filas("Lotes"), 1);
 }
 
 // A new lot of a day the close has made final in the books (seven days after it) is refused, as the lot

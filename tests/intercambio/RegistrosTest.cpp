@@ -151,7 +151,7 @@ TEST_F(Registros, UnaLineaSoloSaleConLoQueElFicheroEscribe) {
                 if (f.Nombre == c.campo) EXPECT_EQ(A(c.sale, f.Ancho), En(linea, f.Posicion, f.Ancho));
         } catch (const vexa::RegistroNoEscribible& e) {
             EXPECT_EQ(e.Motivo, c.motivo);
-            EXPECT_EQ(e.Ventana, "");
+            EXPECT_EQ(e.Campo, c.campo);
             EXPECT_EQ(e.descripcion, "el registro " + std::string(c.codigo) + " " + c.motivo + ".");
         }
     }

@@ -1,9 +1,14 @@
 // The UI service: the scripted one answers and records, and fails loudly on anything unforeseen;
 // the Qt one maps styles to boxes with Spanish buttons and returns the button pressed.
 #include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -114,6 +119,38 @@ TEST(CajaMensajeQt, MsgBoxRealDevuelveElBotonPulsado) {
             caja->defaultButton()->click();
     });
     EXPECT_EQ(real.MsgBox("¿Continuar?", vbYesNo | vbQuestion | vbDefaultButton2), vbNo);
+}
+
+// On a share that answers each look-up late, typing a path in the file chooser looks nothing up: no
+// completion, the folder unwatched, the button taking the name as typed; the path chosen comes back whole
+// for the caller to look at (a package named in a folder that is not there included).
+TEST(DialogoFicheroQt, LoTecleadoNoSeBuscaEnElDiscoAlTeclear) {
+    ServicioUIQt real;
+    const std::string ruta = "/no/hay/tal/carpeta/X2000001.E01";
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        auto* nombre = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nombre, nullptr);
+        EXPECT_EQ(nombre->completer(), nullptr);
+        auto* modelo = d->findChild<QFileSystemModel*>();
+        ASSERT_NE(modelo, nullptr);
+        EXPECT_TRUE(modelo->testOption(QFileSystemModel::DontWatchForChanges));
+        auto* abrir =
+            d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))->button(QDialogButtonBox::Open);
+        ASSERT_NE(abrir, nullptr);
+        nombre->clear();
+        EXPECT_FALSE(abrir->isEnabled());
+        nombre->setText(QString::fromStdString(ruta));
+        EXPECT_TRUE(abrir->isEnabled());
+        visto = true;
+        abrir->click();
+    });
+    const auto elegido = real.AbrirFichero("Elige el fichero a importar ...", "Fichero|X*.E*", "/tmp", "");
+    EXPECT_TRUE(visto);
+    ASSERT_TRUE(elegido.has_value());
+    EXPECT_EQ(elegido->string(), ruta);
 }
 
 TEST(CajaMensajeQt, CadaBotonTieneUnaLetraDeAccesoPropiaDeSuCaja) {
