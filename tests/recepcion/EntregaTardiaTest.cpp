@@ -1544,7 +1544,12 @@ std::map<std::string, std::string> TotalesPorDia(vb::Fecha hasta) {
 struct CasoCargas {
     std::string nombre;
     std::function<void(double cinco, double seis)> marcar;  // by their Ids
-    bool orvania = false;
+    // Words of the first refusal when only the authority can renumber them (nothing is moved); empty
+    // when the program moves them.
+    std::string solo;
+    // On Wednesday morning, before the refusal: 1, the deliveries package made (it holds them, the last
+    // made); 2, then a load of Wednesday and another package, so theirs is an earlier one.
+    int paquetes = 0;
 };
 
 class CargasQueSeMueven : public EntregaOlvidada {
@@ -1599,7 +1604,10 @@ const std::vector<CasoCargas>& CasosCargas() {
              ConexionBD->Execute("UPDATE Entregas SET Importada_Orvania = -1 WHERE Id = ?",
                                  {vb::Variant(seis)});
          },
-         true},
+         "la emitió la Orvania"},
+        {"las dos en el último paquete de entregas", [](double, double) {}, "", 1},
+        {"las dos en un paquete de entregas que no es el último", [](double, double) {},
+         "ya se envió a la Orvania en", 2},
     };
     return casos;
 }
@@ -1612,6 +1620,11 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
     using T = vexadat::ActoSalida::Tipo;
     SCOPED_TRACE(Caso().nombre + (PorBaja() ? ", al borrar la 01000004" : ", por el ticket del sábado"));
     Hoy(14);
+    for (int i = 0; i < Caso().paquetes; ++i) {
+        if (i > 0) gin->Entrega("00", 7, Dia(14), 7);
+        ReiniciarEstadoProceso();
+        ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+    }
     const auto antes = CargasEnteras();
     const auto numerosAntes = NumerosDeLasCargas();
     const auto totalesAntes = TotalesPorDia(Dia(14));
@@ -1627,17 +1640,27 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
         dicho = m[0];
         camino = oEntregas->LeerBaja(borrada).Camino();
     } else {
-        const std::vector<std::string> m = GuardarNueva("000007", "10/10/2026", false, calidad);
+        // With the number the editor proposes, after the centre's last.
+        const std::string numero = vb::Format(
+            vb::Variant(
+                vb::Val(
+                    Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '00'")) +
+                1),
+            "000000");
+        const std::vector<std::string> m = GuardarNueva(numero, "10/10/2026", false, calidad);
         ASSERT_EQ(m.size(), 1u);
         dicho = m[0];
         f.reset();
-        camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+        camino = oEntregas->LeerCabida("00", numero, Dia(10)).Camino();
     }
-    if (Caso().orvania) {
+    if (!Caso().solo.empty()) {
         // Said first, before any act: nothing to carry out, nothing changed.
         EXPECT_TRUE(camino.actos.empty()) << camino.Numerado();
-        EXPECT_NE(dicho.find("01000006"), std::string::npos) << dicho;
-        EXPECT_NE(dicho.find("la emitió la Orvania"), std::string::npos) << dicho;
+        const char* nombrada = PorBaja() && Caso().paquetes ? "01000004"
+                               : Caso().paquetes            ? "01000005"
+                                                            : "01000006";
+        EXPECT_NE(dicho.find(nombrada), std::string::npos) << dicho;
+        EXPECT_NE(dicho.find(Caso().solo), std::string::npos) << dicho;
         EXPECT_EQ(dicho.find("\r1. "), std::string::npos) << dicho;
         EXPECT_EQ(CargasEnteras(), antes);
         EXPECT_EQ(NumerosDeLasCargas(), numerosAntes);
@@ -1695,6 +1718,6 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargasQueSeMueven, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargasQueSeMueven, ::testing::Range(0, 12));
 
 }  // namespace
