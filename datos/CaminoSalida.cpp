@@ -160,8 +160,8 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar " +
                    Hojas(hojaHasta, hoja);
         case T::BorrarHojasRegistro:
-            return "borre del Libro de Registro de Entradas del centro " + centro + " " +
-                   Hojas(hojaHasta, hoja);
+            // One run of sheets for every centre: no centre of its own names it.
+            return "borre del Libro de Registro de Entradas " + Hojas(hojaHasta, hoja);
         case T::BorrarEntregas:
             return "borre en Recepción de Algodón " +
                    (varias
@@ -213,6 +213,20 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                            : "la entrega borrada con el número que sigue, con el Nº de Documento Calidad "
                              "(Anexo 2) que ya tenía" +
                                  cuales + ", y entregue su nuevo documento de control");
+        }
+        case T::MoverEntregas: {
+            // Named by their numbers now; the program gives each the one `paso` on (or back).
+            const long n = paso < 0 ? -paso : paso;
+            const std::string cuantos = n == 1 ? "un número" : std::to_string(n) + " números";
+            return "el programa mueve " +
+                   (varias ? "las entregas de la " + entrega + " a la " + entregaHasta
+                           : "la entrega " + entrega) +
+                   " " + cuantos + (paso > 0 ? " adelante, " : " atrás, ") +
+                   (varias ? "cada una con todo lo que es" : "con todo lo que es") +
+                   (paso > 0 ? " (acéptelo al guardar de nuevo la entrega del " + Dia(dia) + ")"
+                             : " (acéptelo cuando se lo pregunte al borrar la anterior)") +
+                   (varias ? ": retire sus documentos de control y entregue los nuevos que imprime"
+                           : ": retire su documento de control y entregue el nuevo que imprime");
         }
         case T::ModificarEntrega:
             return "modifíquela de nuevo desde la lista de entregas";

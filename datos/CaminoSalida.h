@@ -58,6 +58,11 @@ struct ActoSalida {
         AltaEntrega,              // the delivery of day `dia` stored with number `entrega`
         AltaEntregasBorradas,     // the deliveries `entrega` to `entregaHasta` deleted before, typed again
                                   // with the numbers that follow, and their new control documents given
+        MoverEntregas,            // the program moves the deliveries `entrega` to `entregaHasta` of
+                                  // centre `centro` `paso` numbers on (back when negative), each whole;
+                                  // the window offers it (`paso` > 0: saving again the delivery of day
+                                  // `dia`; < 0: deleting the one before them) and names their control
+                                  // documents to withdraw and print again
         ModificarEntrega,         // the clerk's change of the delivery made again from the list
         BorrarEntrega,         // the delivery `entrega` deleted in the list, its control document withdrawn
         ImportarDeNuevo,       // the file imported again
@@ -89,6 +94,7 @@ struct ActoSalida {
     vb::Fecha hasta;
     bool enviado = false;
     long paquete = 0;  // DeshacerPaqueteEntregas: the package's number
+    long paso = 0;     // MoverEntregas: how many numbers on (back when negative)
     std::string lote;  // the lot as its list shows it (gin, stand, number)
     // AltaEntregasBorradas: each deleted delivery, named, and the quality document (Anexo 2) number it
     // bore, in number order; the paper came with the load, so it keeps it under its new number.

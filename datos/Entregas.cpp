@@ -179,14 +179,15 @@ struct CargaPosterior {
     std::string documento;
     long anexo = 0;
     long paquete = 0;
+    bool orvania = false;  // the authority's deliveries package brought it
 };
 std::vector<CargaPosterior> CargasPosteriores(ado::Connection& c, const std::string& factoria,
                                               const std::string& centro, const vb::Variant& numero) {
     std::vector<CargaPosterior> cargas;
     ado::Recordset rs;
     rs.Open(
-        "SELECT Numero_Entrega, Numero_Documento_Calidad, Numero_Paquete FROM Entregas WHERE "
-        "Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? ORDER BY Numero_Entrega",
+        "SELECT Numero_Entrega, Numero_Documento_Calidad, Numero_Paquete, Importada_Orvania FROM Entregas "
+        "WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ? ORDER BY Numero_Entrega",
         c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), numero});
     for (; !rs.Eof(); rs.MoveNext()) {
         const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
@@ -194,8 +195,47 @@ std::vector<CargaPosterior> CargasPosteriores(ado::Connection& c, const std::str
         carga.documento = factoria + centro + NumeroEntregaCorto(vb::Texto(valor(0)));
         carga.anexo = vb::IsNumeric(valor(1)) ? vb::CLng(valor(1)) : 0;
         carga.paquete = vb::IsNumeric(valor(2)) && vb::CDbl(valor(2)) != 0 ? vb::CLng(valor(2)) : 0;
+        carga.orvania = vb::IsNumeric(valor(3)) && vb::CDbl(valor(3)) != 0;
     }
     return cargas;
+}
+
+// The last deliveries package made (type 01); 0 when none.
+long UltimoPaqueteEntregas(ado::Connection& c) {
+    ado::Recordset rs;
+    rs.Open("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = ?", c, ado::adOpenStatic,
+            ado::adLockReadOnly, {vb::Variant(std::string("01"))});
+    return !rs.Eof() && vb::IsNumeric(rs.Fields(0).Value()) ? vb::CLng(rs.Fields(0).Value()) : 0;
+}
+
+// What keeps loads from being moved to other numbers by the program: the first the authority issued,
+// named; whether any went in a deliveries package; and, when every such one went in the last package
+// made, that package (undone, it frees them), else 0.
+struct PosterioresEnPaquetes {
+    std::string orvania;
+    bool enviadas = false;
+    long deshacible = 0;
+};
+PosterioresEnPaquetes ResumirPosteriores(ado::Connection& c, const std::vector<CargaPosterior>& cargas) {
+    PosterioresEnPaquetes r;
+    std::vector<long> paquetes;
+    for (const CargaPosterior& carga : cargas) {
+        if (carga.orvania && r.orvania.empty()) r.orvania = carga.documento;
+        if (carga.paquete != 0) paquetes.push_back(carga.paquete);
+    }
+    r.enviadas = !paquetes.empty();
+    if (r.enviadas &&
+        std::all_of(paquetes.begin(), paquetes.end(), [&](long p) { return p == paquetes.front(); }) &&
+        UltimoPaqueteEntregas(c) == paquetes.front())
+        r.deshacible = paquetes.front();
+    return r;
+}
+
+// Who alone can give a load the authority issued another number.
+std::string SoloOrvaniaRenumera(const std::string& entrega) {
+    return "La entrega " + entrega +
+           " la emitió la Orvania (llegó en su paquete de entregas): solo la Orvania puede cambiar su "
+           "número.";
 }
 
 }  // namespace
@@ -432,6 +472,20 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
         a.UltimoCierre = fecha(cierre.Fields(0).Value());
         a.DiaCerrado = a.Fecha <= a.UltimoCierre;
     }
+    // The later ones of its centre, which a deletion from the middle has moved back, booked or not.
+    const std::vector<CargaPosterior> siguientes =
+        CargasPosteriores(*c, LeerConfiguracionReglas(*c).factoria, centro, valor(1));
+    for (const CargaPosterior& carga : siguientes) a.Siguientes.emplace_back(carga.documento, carga.anexo);
+    const PosterioresEnPaquetes p = ResumirPosteriores(*c, siguientes);
+    a.PaqueteSiguientes = p.deshacible;
+    if (!p.orvania.empty())
+        a.SiguientesSoloOrvania = SoloOrvaniaRenumera(p.orvania);
+    else if (p.enviadas && p.deshacible == 0)
+        a.SiguientesSoloOrvania = "Alguna de las entregas de la " + a.Siguientes.front().first + " a la " +
+                                  a.Siguientes.back().first +
+                                  ", que la siguen en la numeración de su centro, ya se envió a la Orvania "
+                                  "en un paquete de entregas "
+                                  "que no es el último: solo la Orvania puede anularla o cambiar su número.";
     if (!a.Asentada()) return a;
     // What the way out names, read by index: the centre's last sheet, the book sheets from its day on,
     // the closes from its day on that were sent.
@@ -455,9 +509,6 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
                 "Libro_Contabilidad_Algodon)",
                 {});
     }
-    for (const CargaPosterior& carga :
-         CargasPosteriores(*c, LeerConfiguracionReglas(*c).factoria, centro, valor(1)))
-        a.Siguientes.emplace_back(carga.documento, carga.anexo);
     a.PorVolver = ActosCargasPorVolver(CargasPorVolver(*c));
     if (a.DiaCerrado)
         a.CierreEnviado = primero(
@@ -599,22 +650,14 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         // One sent only in a daily file is freed by undoing its close with the authority's re-opening
         // code, an act of the program the way names; one sent in a deliveries package only by undoing
         // that package, which "Borrar" does for the last one made alone.
-        std::vector<long> paquetes;
-        for (const CargaPosterior& carga : CargasPosteriores(*c, factoria, centro, vb::Variant(ultima))) {
+        const std::vector<CargaPosterior> cargas =
+            CargasPosteriores(*c, factoria, centro, vb::Variant(ultima));
+        for (const CargaPosterior& carga : cargas)
             r.AnexosPosteriores.emplace_back(carga.documento, carga.anexo);
-            if (carga.paquete != 0) {
-                r.PosterioresEnviadas = true;
-                paquetes.push_back(carga.paquete);
-            }
-        }
-        if (r.PosterioresEnviadas &&
-            std::all_of(paquetes.begin(), paquetes.end(), [&](long p) { return p == paquetes.front(); }))
-            leer("SELECT Numero_Paquete FROM Paquetes WHERE Tipo_Paquete = ?",
-                 {vb::Variant(std::string("01"))}, [&](ado::Recordset& ultimo) {
-                     const vb::Variant v = ultimo.Fields(0).Value();
-                     if (vb::IsNumeric(v) && vb::CLng(v) == paquetes.front())
-                         r.PaqueteDeshacible = paquetes.front();
-                 });
+        const PosterioresEnPaquetes p = ResumirPosteriores(*c, cargas);
+        r.PosterioresEnviadas = p.enviadas;
+        r.PaqueteDeshacible = p.deshacible;
+        r.PosteriorDeLaOrvania = p.orvania;
     }
     // The loads deleted to be typed again are the ones a centre lacking numbers takes first: those of
     // its day or an earlier one, as numbers follow days.
@@ -635,6 +678,21 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
                 otras, [&](const CargaPorVolver& p) { return p.centro == centro && p.carga.anexo == anexo; });
         r.PorVolver = ActosCargasPorVolver(otras);
     }
+    // The closes the books owe, in a gin that closes its days: days with deliveries, before today, after
+    // the last close.
+    if (hay(cierre)) r.UltimoCierre = dia(cierre);
+    leer("SELECT max(Fecha_Recepcion) FROM Entregas WHERE Fecha_Recepcion < ?", {vb::Variant(r.Hoy)},
+         [&](ado::Recordset& rs) {
+             if (!hay(rs.Fields(0).Value())) return;
+             const vb::Fecha d = dia(rs.Fields(0).Value());
+             if (r.UltimoCierre && d > *r.UltimoCierre) r.DiaSinCerrar = d;
+         });
+    if (r.DiaSinCerrar)
+        leer("SELECT Numero_Paquete_SSCC FROM Cierre_del_Dia WHERE Fecha_Cierre = ?", {cierre},
+             [&](ado::Recordset& rs) {
+                 const vb::Variant v = rs.Fields(0).Value();
+                 r.AlgunCierreEnviado = vb::IsNumeric(v) && vb::CDbl(v) != 0;
+             });
     // The deliveries on no register sheet, through the index of their sheet.
     for (const char* sinHoja : {"Id_Relacion_Entrada = 0", "Id_Relacion_Entrada IS NULL"})
         leer(std::string("SELECT min(Fecha_Recepcion) FROM Entregas WHERE ") + sinHoja, {},
@@ -693,6 +751,8 @@ BajaEntrega Entregas::LeerBaja(double id) {
     if (hay(valor(2))) b.Fecha = dia(valor(2));
     for (int i : {4, 3})
         if (vb::IsNumeric(valor(i)) && vb::CDbl(valor(i)) != 0) b.Paquete = vb::CLng(valor(i));
+    if (vb::IsNumeric(valor(3)) && vb::CDbl(valor(3)) != 0) b.PaqueteEntregas = vb::CLng(valor(3));
+    b.PaqueteUltimo = b.PaqueteEntregas != 0 && b.PaqueteEntregas == UltimoPaqueteEntregas(*c);
     b.DeHoy = hay(valor(5)) && dia(valor(5)) == vb::DateValue(vb::Now());
     if (vb::IsNumeric(valor(7))) b.DeLaOrvania = vb::CDbl(valor(7)) != 0;
     b.Asiento = LeerAsiento(id);
@@ -779,6 +839,15 @@ CaminoSalida CabidaEntrega::Camino() const {
     const std::string orvania =
         "Solo la Orvania puede corregir la numeración del centro: pídale que anule las enviadas o que le "
         "diga con qué número debe darse de alta esta entrega.";
+    // What only the authority can renumber is never renumbered: said first, before any act.
+    if (!PosteriorDeLaOrvania.empty()) {
+        camino.quien =
+            "Ninguna acción del programa puede hacerle sitio: la entrega " + PosteriorDeLaOrvania +
+            ", de un día posterior, la emitió la Orvania (llegó en su paquete de entregas), y solo "
+            "la Orvania puede cambiar su número. " +
+            orvania;
+        return camino;
+    }
     if (PosterioresEnviadas && PaqueteDeshacible == 0) {
         const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
                                          : "la entrega " + PosteriorDesde;
@@ -815,21 +884,23 @@ CaminoSalida CabidaEntrega::Camino() const {
     }
     if (!PrimeraHojaRegistro.empty()) {
         ActoSalida& a = acto(T::BorrarHojasRegistro);
-        a.centro = "00";
         a.hoja = PrimeraHojaRegistro;
         a.hojaHasta = UltimaHojaRegistro;
     }
+    // The later loads make room whole, moved by the program: past it, and past the loads deleted to be
+    // typed again, which go between.
     if (hay) {
-        ActoSalida& a = acto(T::BorrarEntregas);
+        ActoSalida& a = acto(T::MoverEntregas);
         a.entrega = PosteriorDesde;
         a.entregaHasta = PosteriorHasta;
+        a.centro = Entrega.substr(2, 2);
+        a.paso = 1 + static_cast<long>(Borradas.size());
     }
     acto(T::AltaEntrega).entrega = NumeroQueToca.empty() ? Entrega : NumeroQueToca;
-    if (hay || !Borradas.empty()) {
+    if (!Borradas.empty()) {
         ActoSalida& a = acto(T::AltaEntregasBorradas);
-        a.entrega = hay ? PosteriorDesde : Borradas.front().entrega;
-        a.entregaHasta = hay ? PosteriorHasta : Borradas.back().entrega;
-        a.anexos = AnexosPosteriores;
+        a.entrega = Borradas.front().entrega;
+        a.entregaHasta = Borradas.back().entrega;
         a.yaBorradas = Borradas;
     }
     // Its own day has a sheet now, so every sheet is made from it on, a day's before the next day's.
@@ -843,6 +914,11 @@ CaminoSalida CabidaEntrega::Camino() const {
         ActoSalida& a = acto(T::CerrarElDia);
         a.hasta = *Cierre;
         a.enviado = Enviado;
+    } else if (DiaSinCerrar && !(*DiaSinCerrar < Fecha)) {
+        // Closes a way already begun undid (another workstation came between): still owed.
+        ActoSalida& a = acto(T::CerrarElDia);
+        a.hasta = *DiaSinCerrar;
+        a.enviado = AlgunCierreEnviado;
     }
     if (PaqueteDeshacible != 0) acto(T::HacerPaqueteEntregas);
     AnadirCargasPorVolver(camino, PorVolver);
@@ -851,9 +927,58 @@ CaminoSalida CabidaEntrega::Camino() const {
 
 std::string BajaEntrega::Negativa() const {
     if (Paquete == 0) return {};
-    return "La entrega " + Entrega + " ya se envió a la Orvania en el paquete " + std::to_string(Paquete) +
-           ": ninguna acción del programa puede darla de baja. Solo la Orvania puede anularla; pídale que "
-           "lo haga y que le envíe el paquete con la anulación.";
+    const std::string enviada =
+        "La entrega " + Entrega + " ya se envió a la Orvania en el paquete " + std::to_string(Paquete);
+    const std::string solo =
+        "Solo la Orvania puede anularla; pídale que lo haga y que le envíe el paquete con la anulación.";
+    if (!PaqueteUltimo || PaqueteEntregas != Paquete)
+        return enviada + ": ninguna acción del programa puede darla de baja. " + solo;
+    // The last package made: its "Borrar" gives its deliveries back, unless it reached the authority.
+    return "La entrega " + Entrega + " va en el paquete de entregas " + std::to_string(Paquete) +
+           ", el último que se hizo. No se procesará la baja solicitada.\rPara borrarla:\r" +
+           Camino().Numerado();
+}
+
+CaminoSalida BajaEntrega::Camino() const {
+    using T = ActoSalida::Tipo;
+    CaminoSalida camino;
+    if (PaqueteEntregas != 0 && !PaqueteUltimo) {
+        camino.quien = "La entrega " + Entrega + " ya se envió a la Orvania en el paquete " +
+                       std::to_string(PaqueteEntregas) +
+                       ": ninguna acción del programa puede darla de baja. Solo la Orvania puede anularla; "
+                       "pídale que lo haga y que le envíe el paquete con la anulación.";
+        return camino;
+    }
+    ActoSalida borrar{T::BorrarEntrega};
+    borrar.entrega = Entrega;
+    if (Asiento.Asentada()) {
+        camino = Asiento.Camino({borrar});
+    } else {
+        camino.actos.push_back(borrar);
+        // Deleted from the middle, it leaves its centre's numbers a gap: the later ones move back.
+        if (!Asiento.Siguientes.empty()) {
+            if (!Asiento.SiguientesSoloOrvania.empty()) return {{}, Asiento.SiguientesSoloOrvania};
+            ActoSalida& a = camino.actos.emplace_back(ActoSalida{T::MoverEntregas});
+            a.entrega = Asiento.Siguientes.front().first;
+            a.entregaHasta = Asiento.Siguientes.back().first;
+            a.centro = Entrega.substr(2, 2);
+            a.paso = -1;
+            a.dia = Fecha;
+        }
+    }
+    if (!camino.quien.empty() && camino.actos.empty()) return camino;
+    if (PaqueteEntregas != 0) {
+        ActoSalida deshacer{T::DeshacerPaqueteEntregas};
+        deshacer.paquete = PaqueteEntregas;
+        if (std::find(camino.actos.begin(), camino.actos.end(), deshacer) == camino.actos.end()) {
+            camino.actos.insert(camino.actos.begin(), deshacer);
+            camino.actos.push_back({T::HacerPaqueteEntregas});
+        }
+        camino.quien = "Si el paquete de entregas " + std::to_string(PaqueteEntregas) +
+                       " ya se envió a la Orvania, no lo deshaga: solo la Orvania puede anular la entrega " +
+                       Entrega + "; pídale que lo haga y que le envíe el paquete con la anulación.";
+    }
+    return camino;
 }
 
 std::string BajaEntrega::Pregunta() const {
@@ -894,7 +1019,6 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
     }
     if (EnHojaRegistro && !HojaRegistro.empty()) {
         ActoSalida& a = acto(T::BorrarHojasRegistro);
-        a.centro = "00";
         a.hoja = HojaRegistro;
         a.hojaHasta = UltimaHojaRegistro;
     }
@@ -906,18 +1030,20 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
     // ones go first, the last first, and come back with the numbers that follow, as a late ticket's way
     // has them.
     const bool hueco = !Siguientes.empty() && hace(T::BorrarEntrega) && !hace(T::AltaEntrega);
-    if (hueco) {
-        ActoSalida& a = acto(T::BorrarEntregas);
-        a.entrega = Siguientes.front().first;
-        a.entregaHasta = Siguientes.back().first;
-        a.siguen = true;
+    // What only the authority can renumber is never renumbered: said first, before any act.
+    if (hueco && !SiguientesSoloOrvania.empty()) return {{}, SiguientesSoloOrvania};
+    // Later loads in the last package made go back to unsent first, and are sent again at the end.
+    if (hueco && PaqueteSiguientes != 0) {
+        ActoSalida deshacer{T::DeshacerPaqueteEntregas};
+        deshacer.paquete = PaqueteSiguientes;
+        actos.insert(actos.begin(), deshacer);
     }
     actos.insert(actos.end(), cambio.begin(), cambio.end());
     if (hueco) {
-        ActoSalida& a = acto(T::AltaEntregasBorradas);
+        ActoSalida& a = acto(T::MoverEntregas);
         a.entrega = Siguientes.front().first;
         a.entregaHasta = Siguientes.back().first;
-        a.anexos = Siguientes;
+        a.paso = -1;
     }
     AnadirCargasPorVolver(camino, PorVolver);
     // The sheets deleted, made again from its day on, each day's register sheet before the raw-cotton
@@ -929,6 +1055,12 @@ CaminoSalida AsientoEntrega::Camino(const std::vector<ActoSalida>& cambio) const
             a.libros.push_back("Libro de Contabilidad de Existencias de Algodón Sin Desmotar");
     }
     if (DiaCerrado) acto(T::CerrarElDia).enviado = CierreEnviado;
+    if (hueco && PaqueteSiguientes != 0) {
+        actos.push_back({T::HacerPaqueteEntregas});
+        camino.quien = "Si el paquete de entregas " + std::to_string(PaqueteSiguientes) +
+                       " ya se envió a la Orvania, no lo deshaga: solo la Orvania puede anular o cambiar el "
+                       "número de las entregas que lleva.";
+    }
     return camino;
 }
 

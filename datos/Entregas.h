@@ -37,14 +37,20 @@ struct AsientoEntrega {
     // The loads of any centre deleted to be typed again and not stored yet (a way already begun), each
     // centre's as the act that types them again: the sheets the way makes again would leave them out.
     std::vector<ActoSalida> PorVolver;
+    // Read with them: when some went to the authority in a deliveries package, the last package made
+    // if every such one went in it (undone first and made again at the end), else 0; and, when one
+    // cannot be moved by any act of the program (issued by the authority, or in an earlier package),
+    // who alone can, in the authority's words.
+    long PaqueteSiguientes = 0;
+    std::string SiguientesSoloOrvania;
     bool Asentada() const { return EnHojaRegistro || DiaCerrado; }
     // Where it is held, in words that follow "La entrega X ..." ("está en la hoja 0005 del Libro de
     // Registro de Entradas ..."); empty when nowhere.
     std::string Donde() const;
     // The acts, in the order they must be taken, that free it from the books, then `cambio` (what the
     // clerk does with it once free) and the books made again. A `cambio` that deletes it and stores none
-    // in its place takes the later ones of its centre with it: deleted before it and typed again one
-    // number down, each with its own quality document, so the centre's numbers run on. Each sheet can only go
+    // in its place has the program move the later ones of its centre one number back, each whole, so
+    // the centre's numbers run on. Each sheet can only go
     // as the last of its book and while its days are open, so later sheets and closes go first; a close
     // already sent needs the re-opening code the authority gives.
     CaminoSalida Camino(const std::vector<ActoSalida>& cambio) const;
@@ -83,6 +89,14 @@ struct CabidaEntrega {
     long PaqueteDeshacible = 0;
     // Each of those later deliveries, named, with its quality document (Anexo 2) number, in number order.
     std::vector<std::pair<std::string, long>> AnexosPosteriores;
+    // The first of them the authority issued (its deliveries package brought it), named; empty when none.
+    // No act of the program may give it another number.
+    std::string PosteriorDeLaOrvania;
+    // Read when the books or the numbers keep it out: the last close and the latest day before today
+    // with deliveries, when after that close (a way already begun undid closes the books still owe),
+    // and whether any close was ever sent in a daily file.
+    std::optional<vb::Fecha> UltimoCierre, DiaSinCerrar;
+    bool AlgunCierreEnviado = false;
     // Read when the books or the numbers keep it out: the loads of its centre and of its day or later
     // deleted to be typed again and not stored yet (a way already begun), in day and number order, but
     // itself. The way types them again after it, before the later ones it deletes. Read too when its
@@ -122,10 +136,11 @@ struct CabidaEntrega {
     }
     // The way out of a delivery kept out by the books, for the clerk who types it: what must go from
     // its day on (the last deliveries package when it holds the later ones, closes, raw-cotton and
-    // register sheets, the later deliveries of its centre), the delivery stored with the number it can
-    // take, the later ones typed again, the sheets of every day from its own on in date order, the
-    // closes and the deliveries package made again; who alone can mend it when a later one was sent
-    // in a package that cannot be undone. Empty otherwise.
+    // register sheets), the later deliveries of its centre moved one number on by the program, the
+    // delivery stored with the number it can take, the sheets of every day from its own on in date
+    // order, the closes (those a way already begun undid among them) and the deliveries package made
+    // again; who alone can mend it, before any act, when a later one was sent in a package that cannot
+    // be undone or was issued by the authority. Empty otherwise.
     CaminoSalida Camino() const;
 };
 
@@ -137,6 +152,10 @@ struct BajaEntrega {
     vb::Fecha Fecha{};    // its reception day
     AsientoEntrega Asiento;
     long Paquete = 0;  // the package that took it to the authority, 0 when none
+    // The deliveries package that took it (not a daily file), 0 when none, and whether it is the last one
+    // made: "Borrar" undoes it.
+    long PaqueteEntregas = 0;
+    bool PaqueteUltimo = false;
     // Whether the authority's deliveries package brought it (the authority issued it); unknown for a
     // delivery an older build stored.
     std::optional<bool> DeLaOrvania;
@@ -144,8 +163,13 @@ struct BajaEntrega {
     std::string Siguiente;  // the centre's next stored delivery, named; empty when it is the last
     vb::Fecha FechaSiguiente{};
     bool Borrable() const { return !Asiento.Asentada() && Paquete == 0; }
-    // Why it cannot be deleted and who can mend it, for one sent in a package; empty otherwise.
+    // Why it cannot be deleted and who can mend it, for one sent in a package; empty otherwise. One in
+    // the last package made is told the way: that package undone, the deletion, the package made again.
     std::string Negativa() const;
+    // The way out of its deletion, refused: the package undone first when it is the last, the books'
+    // own acts when they hold it, the later ones of its centre moved back by the program. Who alone can
+    // when a package that is not the last took it.
+    CaminoSalida Camino() const;
     // The question asked before deleting it; empty when the list's own question is enough (typed today,
     // last of its centre's run, not brought by the authority's package).
     std::string Pregunta() const;

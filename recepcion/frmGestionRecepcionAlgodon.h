@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "datos/Entregas.h"
+#include "datos/MoverEntregas.h"
 #include "recepcion/CupoContratos.h"
 #include "recepcion/basRecepcion.h"
 #include "ventanas/LeerCaja.h"
@@ -158,6 +159,12 @@ private:
     std::string numeroTecleado_;
     std::int32_t calidadTecleada_ = 0;
     bool calidadMovida_ = false;
+    // The refusal's way begins with the program's move of the later loads: the act, offered in the
+    // refusal's box, and the number the delivery takes once they are moved. The loads it moved in this
+    // attempt, told once it commits.
+    std::optional<vexadat::ActoSalida> moverOfrecido_;
+    std::string numeroTrasMover_;
+    std::vector<vexadat::CargaMovida> movidas_;
     // Gross weight, its maximum, `antesDeLaTara`, the tare, then the net into oEntregas.
     bool ComprobarPesos(const char* faltaBruto, const std::function<bool()>& antesDeLaTara);
     bool ComprobarDosContratos();

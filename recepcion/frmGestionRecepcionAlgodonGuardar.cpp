@@ -12,6 +12,7 @@
 
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/CupoContratos.h"
+#include "recepcion/MoverCargas.h"
 #include "recepcion/frmGestionRecepcionAlgodon.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
@@ -577,6 +578,20 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
         }
         QWidget* foco = nullptr;
         if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
+            if (moverOfrecido_) {
+                // The way's next act is the program's: the refusal's box offers it, and a yes moves the
+                // loads under this transaction's lock, read again there. The delivery is saved again after.
+                if (Si(negativa + PreguntaMoverEntregas(*moverOfrecido_),
+                       ventanas::vbCritical | ventanas::vbDefaultButton2))
+                    if (const std::string no =
+                            vexadat::MoverEntregas(*ConexionBD, *moverOfrecido_, &movidas_);
+                        !no.empty()) {
+                        movidas_.clear();
+                        Critico(no);
+                    }
+                if (foco) Enfocar(foco);
+                return;
+            }
             Critico(negativa);
             if (foco) Enfocar(foco);
             return;
@@ -838,6 +853,11 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
         const std::string porNumero =
             (c.Cierre || !c.HojaLibro.empty()) && c.FueraDeNumeracion() ? " " + abierta.Motivo() : "";
         foco = c.FueraDeNumeracion() ? txtNumeroEntrega : txtFecha;
+        if (camino.actos.size() > 1 && camino.actos[0].tipo == vexadat::ActoSalida::Tipo::MoverEntregas &&
+            camino.actos[1].tipo == vexadat::ActoSalida::Tipo::AltaEntrega) {
+            moverOfrecido_ = camino.actos[0];
+            numeroTrasMover_ = vb::Format(vb::Variant(vb::Val(camino.actos[1].entrega.substr(4))), "000000");
+        }
         return c.Motivo() + porNumero + " La entrega no se ha guardado." +
                (camino.actos.empty() ? "\r" : "\rPara guardarla con esa fecha:\r") + camino.Numerado();
     }
@@ -874,10 +894,9 @@ std::string frmGestionRecepcionAlgodon::NegativaNumeroTomado(const std::string& 
     const vexadat::CaminoSalida camino =
         e.LeerCabida(centro, tras, e.FechaRecepcion(), calidadTecleada_).Camino();
     if (camino.actos.empty()) return camino.quien.empty() ? texto : texto + " " + camino.quien;
-    // The loads already deleted are named by the way itself, which types them again first.
-    return texto + " La entrega no se ha guardado.\rPara guardarla con esa fecha:\r" + camino.Numerado() +
-           "\rLos días cuyo cierre deshizo siguiendo el camino anterior se cierran de nuevo al final, tras "
-           "hacer sus hojas, con su fichero diario.";
+    // The loads already deleted are named by the way itself, which types them again first; the closes
+    // an earlier way undid, still owed, are its last act.
+    return texto + " La entrega no se ha guardado.\rPara guardarla con esa fecha:\r" + camino.Numerado();
 }
 
 std::string frmGestionRecepcionAlgodon::NegativaCabidaGuardada() {
@@ -916,6 +935,8 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
     numeroTecleado_.clear();
     calidadTecleada_ = 0;
     calidadMovida_ = false;
+    moverOfrecido_.reset();
+    movidas_.clear();
     QWidget* const focoAntes = focusWidget();
     // What an attempt that does not commit gives back: the editor keeps what the clerk saw.
     auto deshacerNumeros = [&] {
@@ -946,6 +967,8 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
             if (comprobadaAñadir_ && !diferidos->Pendiente()) {
                 escribiendo = true;
                 guardado = EscribirAñadir() && !diferidos->Pendiente();
+            } else if (!movidas_.empty() && !diferidos->Pendiente()) {
+                guardado = true;  // only the later loads moved: the delivery is saved again after
             }
             delante.Quitar();
             if (guardado)
@@ -960,6 +983,7 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
     } catch (const vb::ErrorVB& error) {
         // A transaction that could not begin left the deferred boxes in place: the clerk is told now.
         delante.Quitar();
+        movidas_.clear();
         trasGuardar_.clear();
         deshacerNumeros();
         diferidos->Mostrar();
@@ -978,6 +1002,7 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
         return std::nullopt;
     } catch (...) {
         delante.Quitar();
+        movidas_.clear();
         trasGuardar_.clear();
         deshacerNumeros();
         diferidos->Mostrar();
@@ -986,12 +1011,23 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
     }
     if (const std::optional<PreguntaGuardado> pregunta = diferidos->Pendiente()) {
         // Nothing is stored: the question is asked now, and the save runs again with its answer.
+        movidas_.clear();
         deshacerNumeros();
         trasGuardar_.clear();
         if (focoAntes) focoAntes->setFocus(Qt::OtherFocusReason);
         return pregunta;
     }
     diferidos->Mostrar();
+    if (guardado && !movidas_.empty()) {
+        // The later loads moved and nothing else: the delivery stays in the editor with the number it
+        // takes now, to be saved again.
+        deshacerNumeros();
+        trasGuardar_.clear();
+        ContarEntregasMovidas(std::exchange(movidas_, {}));
+        ventanas::PonerTexto(txtNumeroEntrega, numeroTrasMover_);
+        if (focoAntes) focoAntes->setFocus(Qt::OtherFocusReason);
+        return std::nullopt;
+    }
     if (!guardado) {
         // Nothing is stored and the editor stays as the user left it; the refusal is told now.
         deshacerNumeros();
@@ -1012,7 +1048,7 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
         const auto seis = [](std::int32_t n) { return vb::Format(vb::Variant(n), "000000"); };
         ventanas::PonerTexto(txtNumeroEntrega, e.NumeroEntrega());
         std::string calidad = ".";
-        if (calidadMovida_) {
+        if (calidadMovida_ && e.NumeroDocumentoCalidad() != calidadTecleada_) {
             ventanas::PonerTexto(txtDocumentoCalidad, seis(e.NumeroDocumentoCalidad()));
             calidad = " y con el Nº Documento Calidad (Anexo 2) " + seis(e.NumeroDocumentoCalidad()) +
                       " en lugar del " + seis(calidadTecleada_) + ".";

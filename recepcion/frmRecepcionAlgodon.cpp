@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "Informes/Informes.h"
 #include "ado/Transaccion.h"
@@ -14,6 +15,7 @@
 #include "datos/Terceros.h"
 #include "intercambio/basExportacion.h"
 #include "recepcion/ExportacionEntregas.h"
+#include "recepcion/MoverCargas.h"
 #include "recepcion/frmInformesEntregas.h"
 #include "recepcion/frmPeticionTransporte.h"
 #include "shell/Globales.h"
@@ -300,14 +302,14 @@ const std::string kDiaCerradoBaja = "El día está cerrado. No se procesará la 
 // day and in no package sent can go, once the clerk is told what it leaves. A booked one is freed by the
 // books' own way, the deletion asked again in its place.
 std::string NegativaBaja(const vexadat::BajaEntrega& b, const std::string& numero) {
-    if (!b.Asiento.Asentada()) return b.Negativa();
+    // A package that is not the last: only the authority, said before any act.
+    if (!b.Asiento.Asentada() || (b.PaqueteEntregas != 0 && !b.PaqueteUltimo)) return b.Negativa();
+    const vexadat::CaminoSalida camino = b.Camino();
     std::string texto = (b.Asiento.EnHojaRegistro ? "Existen Anexos superiores asociados al Documento Nº. " +
                                                         numero + ".\rNo se procesará la baja solicitada."
                                                   : kDiaCerradoBaja) +
-                        "\rPara borrarla:";
-    vexadat::ActoSalida borrar{vexadat::ActoSalida::Tipo::BorrarEntrega};
-    borrar.entrega = b.Entrega;
-    for (const std::string& paso : b.Asiento.Camino({borrar}).Lineas()) texto += "\r" + paso;
+                        (camino.actos.empty() ? "" : "\rPara borrarla:");
+    for (const std::string& paso : camino.Lineas()) texto += "\r" + paso;
     return texto;
 }
 
@@ -386,12 +388,14 @@ void frmRecepcionAlgodon::AccionBorrar() {
                      [](const Documento& a, const Documento& b) { return a.numero > b.numero; });
     // One the books or a package hold is refused, with its way, before anything is asked: deleting the
     // others changes neither. Each deletion asks again under its own write lock.
+    std::optional<vexadat::BajaEntrega> unica;
     for (const Documento& doc : documentos) {
-        if (const std::string negativa = NegativaBaja(oEntregas->LeerBaja(doc.id), doc.numero);
-            !negativa.empty()) {
+        const vexadat::BajaEntrega baja = oEntregas->LeerBaja(doc.id);
+        if (const std::string negativa = NegativaBaja(baja, doc.numero); !negativa.empty()) {
             AvisarNegativaBaja(negativa);
             return;
         }
+        if (documentos.size() == 1) unica = baja;
     }
     if (ventanas::UI().MsgBox("Se borrará(n) " + std::to_string(filas.size()) +
                                   " Entrega(s).\r¿Está seguro de que desea continuar?",
@@ -436,7 +440,24 @@ void frmRecepcionAlgodon::AccionBorrar() {
     mensaje += borrados.size() == 1
                    ? "\rRetire su documento de control, el Nº " + lista + ", que deja de valer."
                    : "\rRetire sus documentos de control, que dejan de valer: " + lista + ".";
-    ventanas::Avisar(mensaje);
+    // One deleted for good from the middle of its centre's numbers: the way's next act is the program's,
+    // the later ones moved back whole, offered here; a later one only the authority can renumber stays.
+    const std::optional<vexadat::ActoSalida> mover = [&]() -> std::optional<vexadat::ActoSalida> {
+        if (anotar || !unica || borrados.size() != 1) return std::nullopt;
+        for (const vexadat::ActoSalida& a : unica->Camino().actos)
+            if (a.tipo == vexadat::ActoSalida::Tipo::MoverEntregas) return a;
+        return std::nullopt;
+    }();
+    if (!mover) {
+        ventanas::Avisar(mensaje);
+        return;
+    }
+    if (ventanas::UI().MsgBox(mensaje + "\rFalta ahora su número en la numeración de su centro." +
+                                  PreguntaMoverEntregas(*mover),
+                              ventanas::vbYesNo | ventanas::vbQuestion) != ventanas::vbYes)
+        return;
+    Atender(NombreVentana, "AccionBorrar", [&] { MoverEntregasEnTransaccion(*mover); });
+    CargarRejillaRecepcionAlgodon();
 }
 
 void frmRecepcionAlgodon::AccionImprimir() {

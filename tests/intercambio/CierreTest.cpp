@@ -510,7 +510,7 @@ TEST_F(Cierre, LasEntregasSinHojaSeNombranConSuDiaYLaSalidaLlegaAlCierre) {
                   rechazo +
                       "\nLa entrega sin hoja del Libro de Registro de Entradas: 01000002 del "
                       "12/10/2023.\nPara cerrarlo, por este orden:\n1. Borre del Libro de Registro de "
-                      "Entradas del centro 00 la hoja 0001.\n2. Haga la hoja del Libro de Registro de "
+                      "Entradas la hoja 0001.\n2. Haga la hoja del Libro de Registro de "
                       "Entradas del 12/10/2023.\n3. Cierre el día 12/10/2023 en Cierre del Día.");
     }
     // The way out.

@@ -1889,7 +1889,7 @@ TEST_F(CultivadoresAsentados, ReemplazoQueCambiaElNetoSeRechazaSinPreguntar) {
     const std::string deshacer = "Deshaga en Cierre del Día el cierre del día 14/10/2023";
     const std::string borrarLibro =
         "Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0001.";
-    const std::string borrarHoja = "Borre del Libro de Registro de Entradas del centro 00 la hoja 0001.";
+    const std::string borrarHoja = "Borre del Libro de Registro de Entradas la hoja 0001.";
     const std::string importe = "Importe de nuevo el fichero.";
     const std::string hacerHoja =
         "Haga, por orden de fecha, las hojas de cada día desde el 14/10/2023: la del Libro de Registro de "
@@ -2156,7 +2156,7 @@ TEST_F(EntregasFueraDeLibros, LaDeUnDiaCerradoSeRechazaYSuSalidaLlegaAlCierre) {
             "   Línea 2 del fichero, registro FC 00001: No se pueden dar de alta más entregas para el dia "
             "13/10/2023. El día ya está cerrado. No se almacenará.",
             "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023, "
-            "borre del Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el "
+            "borre del Libro de Registro de Entradas la hoja 0001, importe de nuevo el "
             "fichero, haga, por orden de fecha, las hojas de cada día desde el 13/10/2023: la del Libro de "
             "Registro de Entradas y cierre el día 13/10/2023 en Cierre del Día; si no, pida a la Orvania "
             "que corrija su fecha.",
@@ -2331,7 +2331,7 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
          {cerrado,
           "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023 (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
-          "Libro de Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero, haga, por "
+          "Libro de Registro de Entradas la hoja 0001, importe de nuevo el fichero, haga, por "
           "orden de fecha, las hojas de cada día desde el 13/10/2023: la del Libro de Registro de Entradas "
           "y cierre el día 13/10/2023 en Cierre del Día y haga su fichero diario; si no, pida a la Orvania "
           "que corrija su fecha."}},
@@ -2345,7 +2345,7 @@ TEST_F(EntregasFueraDeLibros, LasQueNingunaHojaPodriaRecogerSeRechazanDiciendoQu
           "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 13/10/2023 (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
           "Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0001, borre del Libro de "
-          "Registro de Entradas del centro 00 la hoja 0001, importe de nuevo el fichero, haga, por orden "
+          "Registro de Entradas la hoja 0001, importe de nuevo el fichero, haga, por orden "
           "de fecha, las hojas de cada día desde el 13/10/2023: la del Libro de Registro de Entradas y "
           "después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de Algodón Sin "
           "Desmotar y cierre el día 13/10/2023 en Cierre del Día y haga su fichero diario; si no, pida a "

@@ -2555,7 +2555,7 @@ INSTANTIATE_TEST_SUITE_P(
                 ASSERT_NE(p.PaqueteEntrega("03", 1, F(3, 10), azar).find(": guardada"), std::string::npos);
             },
             [](LibrosCuadran& p) { return p.Cierre(F(3, 10)); },
-            "Para cerrarlo, por este orden: 1. Borre del Libro de Registro de Entradas del centro 00 "
+            "Para cerrarlo, por este orden: 1. Borre del Libro de Registro de Entradas "
             "las hojas de la 0002 a la 0001, de la última a la primera. 2. Haga la hoja del Libro de "
             "Registro de Entradas del 03/10/2023. 3. Haga la hoja del Libro de Registro de Entradas del "
             "04/10/2023. 4. Cierre el día 03/10/2023 en Cierre del Día.",

@@ -132,6 +132,16 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
         // The reception editor.
         Limpiar();
         c.libros(*ConexionBD);
+        // A way whose next act is the program's move of the later loads asks in its box: no moves none.
+        const bool mueve =
+            !cabe &&
+            oEntregas->LeerCabida("00", c.numero, *ventanas::FechaTecleada(c.dia)).Camino().actos.size() >
+                0 &&
+            oEntregas->LeerCabida("00", c.numero, *ventanas::FechaTecleada(c.dia))
+                    .Camino()
+                    .actos.front()
+                    .tipo == vexadat::ActoSalida::Tipo::MoverEntregas;
+        if (mueve) ui->ResponderMsgBox(ventanas::vbNo);
         const std::vector<std::string> editor = GuardarNueva(c.numero, c.dia, cabe);
         EXPECT_EQ(Guardadas(c.numero), cabe ? 1 : 0);
         if (cabe) {
@@ -283,7 +293,9 @@ TEST_F(CabidaEntrega, ElAnexoDeUnaEntregaDeOtroDiaSeLiberaSiguiendoLaLinea) {
 
     // The list's question, whether it is to be typed again (its quality document was not its own:
     // nothing is kept), then the one of a delivery not typed today before 000002.
-    BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes});
+    // Deleted for good before 000002, the program offers to move that one back: no, its number is
+    // typed again.
+    BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes, ventanas::vbNo});
     EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas"), 0);
     EXPECT_EQ(Guardadas("000001"), 0);
     EXPECT_EQ(GuardarNueva("000001", "15/10/2026", true, "1"), std::vector<std::string>{});

@@ -260,7 +260,7 @@ TEST_F(CupoGuardado, EntregaQueLosLibrosRecogenNoSeModificaNiSeAnula) {
         "ha guardado ningún cambio.";
     // The refusal says what to undo first, in its order, and what then.
     const std::string hoja =
-        "\rPara modificarla:\r1. Borre del Libro de Registro de Entradas del centro 00 la hoja "
+        "\rPara modificarla:\r1. Borre del Libro de Registro de Entradas la hoja "
         "0007.\r2. Modifíquela de nuevo desde la lista de entregas.\r3. Haga, por orden de fecha, las "
         "hojas de cada día desde el 15/10/2026: la del Libro de Registro de Entradas.";
     const std::string cierre =

@@ -79,6 +79,17 @@ protected:
         for (const auto& t : EstadoProcesoActual().Correctas) dicho += t + "\n";
         ASSERT_TRUE(hecho) << dicho;
     }
+    // The ticket typed again in the editor when the way's next act is the program's move: its refusal's
+    // box asks, answered yes, and the new control documents are not printed. What the editor said; it
+    // stays open with the ticket.
+    std::vector<std::string> MoverDesdeElEditor(const std::string& numero, const std::string& dia,
+                                                const std::string& calidad, const std::string& centro = "") {
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderMsgBox(ventanas::vbNo);
+        std::vector<std::string> m = GuardarNueva(numero, dia, false, calidad, centro);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        return m;
+    }
     std::vector<std::string> Numeros(int d) {
         return Columna("SELECT Numero_Entrega FROM Entregas WHERE Fecha_Recepcion = '" +
                        vb::FechaISO(Dia(d)) + "' ORDER BY Numero_Entrega");
@@ -135,7 +146,7 @@ protected:
     // each one's day and number, in number order.
     std::vector<std::string> BorrarEntregas(const vexadat::ActoSalida& a,
                                             std::vector<std::pair<vb::Fecha, std::string>>& borradas,
-                                            bool volver = true) {
+                                            bool volver = true, bool mover = false) {
         frmRecepcionAlgodon lista;
         lista.Load();
         auto& g = *lista.grdRecepcionAlgodon;
@@ -174,7 +185,14 @@ protected:
         ui->ResponderMsgBox(ventanas::vbYes);
         ui->ResponderMsgBox(volver ? ventanas::vbYes : ventanas::vbNo);
         for (std::size_t i = 0; i < preguntas; ++i) ui->ResponderMsgBox(ventanas::vbYes);
+        // The later ones of its centre moved back by the program, offered once it is deleted; their new
+        // control documents not printed.
+        if (mover) {
+            ui->ResponderMsgBox(ventanas::vbYes);
+            ui->ResponderMsgBox(ventanas::vbNo);
+        }
         lista.Lista().Pulsar("Borrar");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
         return Mensajes();
     }
     // The register sheet, then (with `algodon`) the raw-cotton sheet when the day has raw-cotton entries,
@@ -272,23 +290,21 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
           "fecha:\r"
           "1. Deshaga en Cierre del Día los cierres del 12/10/2026 al 10/10/2026, del último al primero (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania).\r"
-          "2. Borre del Libro de Registro de Entradas del centro 00 las hojas de la 0002 a la 0001, de la "
+          "2. Borre del Libro de Registro de Entradas las hojas de la 0002 a la 0001, de la "
           "última a la primera.\r"
-          "3. Borre en Recepción de Algodón las entregas de la 01000003 a la 01000002 (de días "
-          "posteriores), de la última a la primera, y retire sus documentos de control.\r"
+          "3. El programa mueve las entregas de la 01000002 a la 01000003 un número adelante, cada una con "
+          "todo lo que es (acéptelo al guardar de nuevo la entrega del 10/10/2026): retire sus documentos "
+          "de control y entregue los nuevos que imprime.\r"
           "4. Dé de alta la entrega del 10/10/2026 con el número 01000002 y el Nº de Documento Calidad "
           "(Anexo 2) de su propio documento.\r"
-          "5. Vuelva a dar de alta las entregas borradas con los números que siguen, cada una con el Nº de "
-          "Documento Calidad (Anexo 2) que ya tenía (la 01000002 con el 000002 y la 01000003 con el "
-          "000003), y entregue sus nuevos documentos de control.\r"
-          "6. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
+          "5. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
           "ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la del Libro "
           "de Contabilidad de Existencias de Algodón Sin Desmotar.\r"
-          "7. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 12/10/2026, haciendo tras "
+          "6. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 12/10/2026, haciendo tras "
           "cada cierre su fichero diario."},
          [] { return oEntregas->LeerCabida("00", "000004", Dia(10)).Camino(); },
-         {T::DeshacerCierres, T::BorrarHojasRegistro, T::BorrarEntregas, T::AltaEntrega,
-          T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia},
+         {T::DeshacerCierres, T::BorrarHojasRegistro, T::MoverEntregas, T::AltaEntrega, T::HacerHojasDesde,
+          T::CerrarElDia},
          nullptr,
          {"000001", "000002"},
          {"000003", "000004"},
@@ -303,7 +319,7 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
           "12/10/2026. El día ya está cerrado. No se almacenará.",
           "   Para recogerla, por este orden, deshaga en Cierre del Día el cierre del día 12/10/2026 (un "
           "cierre ya enviado en el fichero diario pide el código de apertura que da la Orvania), borre del "
-          "Libro de Registro de Entradas del centro 00 la hoja 0002, importe de nuevo el fichero, haga, por "
+          "Libro de Registro de Entradas la hoja 0002, importe de nuevo el fichero, haga, por "
           "orden de fecha, las hojas de cada día desde el 12/10/2026: la del Libro de Registro de Entradas "
           "y cierre el día 12/10/2026 en Cierre del Día y haga su fichero diario; si no, pida a la Orvania "
           "que corrija su fecha.",
@@ -329,7 +345,6 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
     std::vector<T> tipos;
     for (const auto& a : camino.actos) tipos.push_back(a.tipo);
     ASSERT_EQ(tipos, c.actos);
-    std::vector<std::pair<int, std::string>> borradas;  // day and number
     std::vector<int> reabiertos;
     for (const auto& a : camino.actos) {
         SCOPED_TRACE(a.Frase());
@@ -347,58 +362,39 @@ TEST_P(EntregaTardiaCamino, SeGuardaConSuFechaSiguiendoLosActosDeSuNegativa) {
                 break;
             }
             case T::BorrarHojasRegistro:
-                EXPECT_EQ(a.centro, "00");
                 BorrarHojasRegistro(a);
                 break;
-            case T::BorrarEntregas: {
-                // Both typed on Monday: each is deleted only once asked, naming its control document.
+            case T::MoverEntregas: {
+                // Accepted in the refusal's box of the ticket typed again: both of Monday move one number
+                // on, whole, and the editor keeps the ticket with the number it takes now.
                 EXPECT_EQ(a.entrega, "01000002");
                 EXPECT_EQ(a.entregaHasta, "01000003");
-                std::vector<std::pair<vb::Fecha, std::string>> estas;
-                const std::vector<std::string> m = BorrarEntregas(a, estas);
-                for (const auto& [dia, numero] : estas)
-                    borradas.emplace_back(static_cast<int>(dia.serial - Dia(0).serial), numero);
-                ASSERT_EQ(m.size(), 5u);
+                EXPECT_EQ(a.paso, 1);
+                const std::vector<std::string> m = MoverDesdeElEditor("000004", "10/10/2026", "000099");
+                ASSERT_EQ(m.size(), 2u);
+                EXPECT_EQ(m[0].rfind("No se pueden dar de alta", 0), std::string::npos) << "closes undone";
+                EXPECT_NE(m[0].find("\r1. El programa mueve las entregas de la 01000002 a la 01000003"),
+                          std::string::npos)
+                    << m[0];
+                EXPECT_EQ(m[0].substr(m[0].rfind('\r')),
+                          "\r¿Desea que el programa mueva ahora las entregas de la 01000002 a la 01000003 un "
+                          "número adelante, cada una con todo lo que es?");
                 EXPECT_EQ(
                     m[1],
-                    "¿Va a volver a dar de alta con otros números las entregas que borra (para hacer "
-                    "sitio a una entrega de un día anterior, o para corregir su número)?\rSi es así, "
-                    "pulse Sí: se guardarán de cada una su fecha, su cultivador, sus kilos y su Nº de "
-                    "Documento Calidad (Anexo 2), que se le propondrá al darla de alta de nuevo.\rSi las "
-                    "borra del todo, pulse No.\rSi las borra siguiendo los pasos de un aviso: pulse Sí si "
-                    "los "
-                    "pasos le piden volver a darlas de alta después, y No si solo le piden borrarlas.");
-                for (const char* n : {"3", "2"})
-                    EXPECT_NE(
-                        std::find(m.begin(), m.end(),
-                                  std::string("Si borra la entrega 0100000") + n +
-                                      " del 12/10/2026, que no se dio de alta hoy, retire su documento de "
-                                      "control, el Nº 0100000" +
-                                      n + ", que deja de valer.\r¿Desea borrarla?"),
-                        m.end())
-                        << n;
-                EXPECT_EQ(m.back(),
-                          "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: "
-                          "0100000003, 0100000002.");
-                EXPECT_EQ(Numeros(12), std::vector<std::string>{});
+                    "Se han movido las entregas, cada una con todo lo que es: la 01000002 pasa a ser la "
+                    "01000003 y la 01000003 pasa a ser la 01000004.\rRetire sus documentos de control, "
+                    "que dejan de valer, y entregue los nuevos con sus números.\r¿Desea imprimir ahora "
+                    "sus nuevos documentos de control?");
+                EXPECT_EQ(ventanas::Texto(f->txtNumeroEntrega), "000002");
+                f.reset();
+                EXPECT_EQ(Numeros(12), (std::vector<std::string>{"000003", "000004"}));
                 break;
             }
             case T::AltaEntrega:
                 EXPECT_EQ(a.entrega, "01000002");
-                // With the quality document it came with, as the act says: the number the editor
-                // proposes from its delivery number was a deleted load's.
+                // With the quality document it came with, as the act says.
                 Teclear("00" + a.entrega.substr(4), vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"), "000099");
                 break;
-            case T::AltaEntregasBorradas: {
-                // With the numbers that follow, each on its own day and with its own quality document.
-                long siguiente = std::stol(a.entrega.substr(4)) + 1;
-                ASSERT_EQ(a.anexos.size(), borradas.size());
-                for (std::size_t i = 0; i < borradas.size(); ++i)
-                    Teclear(vb::Format(vb::Variant(static_cast<std::int32_t>(siguiente++)), "000000"),
-                            vb::Format(vb::Variant(Dia(borradas[i].first)), "dd/mm/yyyy"),
-                            vb::Format(vb::Variant(static_cast<std::int32_t>(a.anexos[i].second)), "000000"));
-                break;
-            }
             case T::HacerHojasDesde:
                 HacerHojasDesde(a.dia, a.libros.size() > 1);
                 break;
@@ -449,10 +445,9 @@ TEST_F(EntregaTardia, UnaEntregaDelCentro01SeLiberaBorrandoLasHojasDelRegistroDe
     const double id = vb::Val(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '000001'"));
     const vexadat::CaminoSalida camino = oEntregas->LeerAsiento(id).Camino({{T::ModificarEntrega}});
     ASSERT_FALSE(camino.actos.empty());
-    EXPECT_EQ(
-        camino.Lineas().front(),
-        "1. Borre del Libro de Registro de Entradas del centro 00 las hojas de la 0002 a la 0001, de la "
-        "última a la primera.");
+    EXPECT_EQ(camino.Lineas().front(),
+              "1. Borre del Libro de Registro de Entradas las hojas de la 0002 a la 0001, de la "
+              "última a la primera.");
     BorrarHojasRegistro(camino.actos.front());
     EXPECT_FALSE(oEntregas->LeerAsiento(id).Asentada());
 }
@@ -480,7 +475,10 @@ protected:
         gin->Preparar(carpeta.string(), Desmota());
         // Day by day, the books agree each evening.
         for (int d = 8; d <= 13; ++d) {
-            gin->Llevar(Dia(d), Dia(d), {Dia(12)});
+            if (d == 13)
+                LlevarMartes();
+            else
+                gin->Llevar(Dia(d), Dia(d), {Dia(12)});
             ASSERT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{}) << d;
         }
         if (!Desmota()) return;
@@ -496,6 +494,8 @@ protected:
             "productos G; 13 productos S; ");
     }
     virtual bool Desmota() const { return false; }
+    // Tuesday 13/10, the last day worked before the tickets turn up, as the office keeps it.
+    virtual void LlevarMartes() { gin->Llevar(Dia(13), Dia(13), {Dia(12)}); }
     // Each close's daily file, as the gin makes it.
     std::function<void()> Diario() {
         return [this] {
@@ -549,10 +549,48 @@ protected:
     // own quality document at its centre (the list's item).
     void Seguir(const vexadat::CaminoSalida& camino, const std::string& centro, const std::string& calidad) {
         using T = vexadat::ActoSalida::Tipo;
-        for (const auto& a : camino.actos) {
+        for (std::size_t i = 0; i < camino.actos.size(); ++i) {
+            const auto& a = camino.actos[i];
             SCOPED_TRACE(a.Frase());
             const auto dia = [](vb::Fecha d) { return vb::Format(vb::Variant(d), "dd/mm/yyyy"); };
+            const bool luegoMover =
+                i + 1 < camino.actos.size() && camino.actos[i + 1].tipo == T::MoverEntregas;
             switch (a.tipo) {
+                case T::MoverEntregas: {
+                    // Back: offered by the list once the one before them was deleted (the act before).
+                    const auto antes = pruebas::DesmotadoraAlDia::Entregas();
+                    if (a.paso < 0) {
+                        EXPECT_TRUE(movidasAtras) << "offered when deleting";
+                        movidasAtras = false;
+                        break;
+                    }
+                    // On: accepted in the refusal's box of the ticket typed again, with the number after
+                    // the centre's last, as the editor proposes it.
+                    const std::string cen = a.entrega.substr(2, 2);
+                    const long ultima = static_cast<long>(vb::Val(
+                        Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" +
+                              cen + "'")));
+                    const std::vector<std::string> m = MoverDesdeElEditor(
+                        vb::Format(vb::Variant(static_cast<std::int32_t>(ultima + 1)), "000000"), dia(a.dia),
+                        calidad, centro);
+                    ASSERT_EQ(m.size(), 2u);
+                    EXPECT_EQ(m[1].rfind("Se ha", 0), 0u) << m[1];
+                    f.reset();
+                    // Each moved whole `paso` numbers on: the rest of the centre as it was.
+                    const auto despues = pruebas::DesmotadoraAlDia::Entregas();
+                    for (const auto& [clave, e] : antes) {
+                        const bool movida =
+                            clave.substr(0, 2) == cen && clave.substr(3) >= "00" + a.entrega.substr(4);
+                        const std::string ahora =
+                            clave.substr(0, 3) +
+                            vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(clave.substr(3)) +
+                                                                             (movida ? a.paso : 0))),
+                                       "000000");
+                        ASSERT_EQ(despues.count(ahora), 1u) << clave;
+                        EXPECT_EQ(despues.at(ahora), e) << clave;
+                    }
+                    break;
+                }
                 case T::DeshacerCierres:
                     DeshacerCierres(a);
                     break;
@@ -622,8 +660,9 @@ protected:
                     vexadat::ActoSalida esta = a;
                     esta.entregaHasta = a.entrega;
                     std::vector<std::pair<vb::Fecha, std::string>> borrada;
-                    BorrarEntregas(esta, borrada, false);
+                    BorrarEntregas(esta, borrada, false, luegoMover);
                     EXPECT_EQ(borrada.size(), 1u);
+                    movidasAtras = luegoMover;
                     break;
                 }
                 case T::CerrarElDia:
@@ -664,7 +703,8 @@ protected:
     // and the quality document each bore.
     std::vector<std::pair<vb::Fecha, std::string>> borradas;
     std::vector<long> anexos;
-    std::string alta;  // the delivery the last AltaEntrega stored, named
+    std::string alta;           // the delivery the last AltaEntrega stored, named
+    bool movidasAtras = false;  // the list moved back the loads after the one the last act deleted
 };
 
 // Each row: a load of an earlier day typed on Wednesday with the number the editor proposes, refused
@@ -681,8 +721,8 @@ void EntregaOlvidada::Probar() {
         std::string palabras;  // the refusal's words, whole, where the row checks them
     };
     const std::vector<T> todos{T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro,
-                               T::BorrarEntregas,  T::AltaEntrega,        T::AltaEntregasBorradas,
-                               T::HacerHojasDesde, T::CerrarElDia};
+                               T::MoverEntregas,   T::AltaEntrega,        T::HacerHojasDesde,
+                               T::CerrarElDia};
     const std::vector<Caso> casos = {
         {"el ticket del sábado, sin nada ese día, en el centro 00", "00", 10, todos,
          "No se pueden dar de alta más entregas para el dia 10/10/2026. El día ya está cerrado. La entrega "
@@ -693,18 +733,16 @@ void EntregaOlvidada::Probar() {
          "1. Deshaga en Cierre del Día el cierre del día 13/10/2026 (un cierre ya enviado en el fichero "
          "diario pide el código de apertura que da la Orvania).\r"
          "2. Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0003.\r"
-         "3. Borre del Libro de Registro de Entradas del centro 00 la hoja 0003.\r"
-         "4. Borre en Recepción de Algodón las entregas de la 01000006 a la 01000005 (de días "
-         "posteriores), de la última a la primera, y retire sus documentos de control.\r"
+         "3. Borre del Libro de Registro de Entradas la hoja 0003.\r"
+         "4. El programa mueve las entregas de la 01000005 a la 01000006 un número adelante, cada una con "
+         "todo lo que es (acéptelo al guardar de nuevo la entrega del 10/10/2026): retire sus documentos "
+         "de control y entregue los nuevos que imprime.\r"
          "5. Dé de alta la entrega del 10/10/2026 con el número 01000005 y el Nº de Documento Calidad "
          "(Anexo 2) de su propio documento.\r"
-         "6. Vuelva a dar de alta las entregas borradas con los números que siguen, cada una con el Nº de "
-         "Documento Calidad (Anexo 2) que ya tenía (la 01000005 con el 000005 y la 01000006 con el "
-         "000006), y entregue sus nuevos documentos de control.\r"
-         "7. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
+         "6. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
          "ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la del Libro "
          "de Contabilidad de Existencias de Algodón Sin Desmotar.\r"
-         "8. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, haciendo tras "
+         "7. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, haciendo tras "
          "cada cierre su fichero diario."},
         {"el ticket del sábado en el centro 01", "01", 10, todos, ""},
         {"una carga del viernes, un día con las suyas, en el centro 01", "01", 9, todos, ""},
@@ -762,7 +800,7 @@ void EntregaOlvidada::Probar() {
     // What each load keeps: its day and quality document; the ones the way deleted, one number on; the
     // ticket, its own. Every close before the ticket's day keeps its daily file.
     const auto borrar = std::find_if(camino.actos.begin(), camino.actos.end(),
-                                     [](const auto& a) { return a.tipo == T::BorrarEntregas; });
+                                     [](const auto& a) { return a.tipo == T::MoverEntregas; });
     const std::string primera =
         borrar != camino.actos.end() ? c.centro + "/00" + borrar->entrega.substr(4) : c.centro + "/" + numero;
     std::map<std::string, std::pair<vb::Fecha, long>> esperadas, guardadas;
@@ -814,88 +852,82 @@ protected:
     // agreeing, the ticket and the loads it moved one number on each with its own quality document, and
     // no deleted load left to type again.
     void CerrarYComprobarTrasElTicketDelDia10();
+    // The ticket of the 10th refused and its way followed up to the program's move; in its place, the
+    // clerk deletes Tuesday's two loads in the list to type them again: they are kept, each with its
+    // quality document. The rest of the way then: the ticket with the number the way gives, those loads
+    // typed again after it, the sheets and the closes.
+    vexadat::CaminoSalida BorrarParaVolverADarDeAlta(const std::string& calidad) {
+        using T = vexadat::ActoSalida::Tipo;
+        Hoy(14);
+        EXPECT_EQ(GuardarNueva("000007", "10/10/2026", false, calidad).size(), 1u);
+        f.reset();
+        const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+        const std::size_t mover = SeguirHasta(camino, T::MoverEntregas, calidad);
+        vexadat::ActoSalida borrar{T::BorrarEntregas};
+        borrar.entrega = "01000005";
+        borrar.entregaHasta = "01000006";
+        Seguir({{borrar}}, "", calidad);
+        EXPECT_EQ(borradas.size(), 2u);
+        vexadat::ActoSalida vuelta{T::AltaEntregasBorradas};
+        vuelta.entrega = "01000005";
+        vuelta.entregaHasta = "01000006";
+        vuelta.anexos = {{"01000005", 5}, {"01000006", 6}};
+        vexadat::CaminoSalida resto;
+        if (mover + 1 >= camino.actos.size()) return resto;
+        resto.actos.push_back(camino.actos[mover + 1]);
+        resto.actos.push_back(vuelta);
+        resto.actos.insert(resto.actos.end(), camino.actos.begin() + static_cast<std::ptrdiff_t>(mover + 2),
+                           camino.actos.end());
+        return resto;
+    }
 };
 
-// Another workstation stores today's load on the number the way's deletions freed, before the ticket
-// is typed with it: the ticket is refused naming that load, with the way from there on; followed (that
-// load deleted too, the ticket stored, the loads deleted by both ways typed again in their order), the
-// books agree and every load keeps its day and its quality document.
-TEST_F(LibrosLlevados, ElNumeroQueOtroPuestoTomaSeNombraYElCaminoSigue) {
+// Another workstation stores today's load while the ticket's refusal asks whether the program is to move
+// the later loads: the save reads again under its lock, finds the centre changed and asks again, naming
+// that load among those it moves, with the closes the first way undid still owed at the end. Accepted,
+// followed and the days closed again, the books agree and every load keeps its day and quality document.
+TEST_F(LibrosLlevados, OtroPuestoGuardaMientrasSePreguntaSiMoverLasCargas) {
     using T = vexadat::ActoSalida::Tipo;
     const std::string calidad = "990001";
     Hoy(14);
-    const std::vector<std::string> primera = GuardarNueva("000007", "10/10/2026", false, calidad);
-    ASSERT_EQ(primera.size(), 1u);
+    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, calidad).size(), 1u);
     f.reset();
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const std::size_t alta = SeguirHasta(camino, T::AltaEntrega, calidad);
-    ASSERT_LT(alta, camino.actos.size());
-    ASSERT_EQ(camino.actos[alta].entrega, "01000005");
-    ASSERT_EQ(borradas.size(), 2u);
+    const std::size_t mover = SeguirHasta(camino, T::MoverEntregas, calidad);
+    ASSERT_LT(mover + 1, camino.actos.size());
 
-    // Meanwhile, at another workstation, today's first load of the centre takes the number 000005.
     ado::Connection otro;
     otro.Open(ConexionBD->Fichero());
-    gin->Entrega("00", 5, Dia(14), 5555, &otro);
-
-    const std::vector<std::string> dicho = GuardarNueva("000005", "10/10/2026", false, calidad);
-    ASSERT_EQ(dicho.size(), 1u);
-    EXPECT_EQ(
-        dicho[0].rfind(std::string(vexadat::Entregas::TextoEntregaRepetida) +
-                           " Ese número ya lo tiene el documento de control 01000005 del 14/10/2026, de "
-                           "15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H). La entrega no se ha "
-                           "guardado.\rPara guardarla con esa "
-                           "fecha:\r",
-                       0),
-        0u)
-        << dicho[0];
-    EXPECT_EQ(Foco(), "txtNumeroEntrega");
-    f.reset();
-    const vexadat::CaminoSalida sigue = oEntregas->LeerCabida("00", "000006", Dia(10)).Camino();
-    EXPECT_NE(dicho[0].find(sigue.Numerado()), std::string::npos) << dicho[0];
-    ASSERT_FALSE(sigue.actos.empty());
-    EXPECT_EQ(sigue.actos.front().tipo, T::BorrarEntregas);
-    EXPECT_EQ(sigue.actos.front().entrega, "01000005");
-    // The loads the first way deleted are named, whole, to be typed again first.
-    const auto otra = std::find_if(sigue.actos.begin(), sigue.actos.end(),
-                                   [](const auto& a) { return a.tipo == T::AltaEntregasBorradas; });
-    ASSERT_NE(otra, sigue.actos.end());
-    std::vector<std::string> nombradas;
-    for (const auto& b : otra->yaBorradas) nombradas.push_back(b.Nombre());
-    EXPECT_EQ(nombradas, (std::vector<std::string>{
-                             "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN "
-                             "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005",
-                             "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN "
-                             "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000006"}));
-    EXPECT_NE(dicho[0].find("Vuelva a dar de alta, con los números que siguen y por este orden, las entregas "
-                            "que ya borró y aún no ha vuelto a dar de alta (" +
-                            nombradas[0] + "; y " + nombradas[1] +
-                            "), y después la que borra ahora, con el Nº de Documento Calidad (Anexo 2) que "
-                            "ya tenía (la 01000005 con el 005555), y entregue sus nuevos documentos de "
-                            "control."),
+    ui->ResponderMsgBox(ventanas::vbYes, [&] { gin->Entrega("00", 7, Dia(14), 5555, &otro); });
+    ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbNo);
+    const std::vector<std::string> dicho = GuardarNueva("000007", "10/10/2026", false, calidad);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    ASSERT_EQ(dicho.size(), 3u);
+    EXPECT_NE(dicho[0].find("¿Desea que el programa mueva ahora las entregas de la 01000005 a la 01000006 un "
+                            "número adelante"),
               std::string::npos)
         << dicho[0];
+    EXPECT_NE(dicho[1].find("¿Desea que el programa mueva ahora las entregas de la 01000005 a la 01000007 un "
+                            "número adelante"),
+              std::string::npos)
+        << dicho[1];
+    EXPECT_NE(dicho[1].find("Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, "
+                            "haciendo tras cada cierre su fichero diario."),
+              std::string::npos)
+        << "the closes still owed: " << dicho[1];
+    EXPECT_EQ(
+        dicho[2].rfind("Se han movido las entregas, cada una con todo lo que es: la 01000005 pasa a ser "
+                       "la 01000006, la 01000006 pasa a ser la 01000007 y la 01000007 pasa a ser la "
+                       "01000008.",
+                       0),
+        0u)
+        << dicho[2];
+    EXPECT_EQ(ventanas::Texto(f->txtNumeroEntrega), "000005");
+    f.reset();
 
-    Seguir(sigue, "", calidad);
-    EXPECT_TRUE(borradas.empty());
-    const auto entregas = pruebas::DesmotadoraAlDia::Entregas();
-    const std::map<std::string, std::pair<vb::Fecha, long>> esperadas{{"00/000005", {Dia(10), 990001}},
-                                                                      {"00/000006", {Dia(13), 5}},
-                                                                      {"00/000007", {Dia(13), 6}},
-                                                                      {"00/000008", {Dia(14), 5555}}};
-    std::map<std::string, std::pair<vb::Fecha, long>> guardadas;
-    for (const auto& [clave, e] : entregas)
-        if (clave.substr(0, 2) == "00" && clave >= "00/000005") guardadas[clave] = {e.dia, e.anexo};
-    EXPECT_EQ(guardadas, esperadas);
-    // The days whose closes the first way undid are closed again, today's with them.
-    CerrarHasta(Dia(13), Diario());
-    ui->ResponderMsgBox(ventanas::vbYes);  // closing today asks first
-    CerrarHasta(Dia(14), Diario());
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    SeguirDesde(camino, mover + 1, calidad);
+    CerrarYComprobarTrasElTicketDelDia10();
 }
 
 // A load on a sheet of a closed day already sent is refused deletion with the books' way, the deletion
@@ -923,15 +955,13 @@ TEST_P(BajaAsentada, SigueSuCaminoHastaElCierreSiguiente) {
           "6. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."}},
         // 01000006 of the same day follows it.
         {"000005",
-         {T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro, T::BorrarEntregas,
-          T::BorrarEntrega, T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia},
-         {"4. Borre en Recepción de Algodón la entrega 01000006 (la que sigue a la que va a borrar en la "
-          "numeración de su centro) y retire su documento de control.",
-          "5. Borre en Recepción de Algodón la entrega 01000005 y retire su documento de control.",
-          "6. Vuelva a dar de alta la entrega borrada con el número que sigue, con el Nº de Documento "
-          "Calidad "
-          "(Anexo 2) que ya tenía (la 01000006 con el 000006), y entregue su nuevo documento de control.",
-          "8. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."}},
+         {T::DeshacerCierres, T::BorrarHojasAlgodon, T::BorrarHojasRegistro, T::BorrarEntrega,
+          T::MoverEntregas, T::HacerHojasDesde, T::CerrarElDia},
+         {"4. Borre en Recepción de Algodón la entrega 01000005 y retire su documento de control.",
+          "5. El programa mueve la entrega 01000006 un número atrás, con todo lo que es (acéptelo cuando se "
+          "lo pregunte al borrar la anterior): retire su documento de control y entregue el nuevo que "
+          "imprime.",
+          "7. Cierre el día 13/10/2026 en Cierre del Día y haga su fichero diario."}},
     };
     const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
     SCOPED_TRACE(c.numero);
@@ -1034,13 +1064,9 @@ namespace {
 // grower's load of its day at its centre, the editor proposes its own, and nothing from the new delivery
 // number; the ticket, of another day, gets none of theirs. Stored again, a load is no longer kept.
 TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
-    using T = vexadat::ActoSalida::Tipo;
-    Hoy(14);
-    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
-    f.reset();
-    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const std::size_t hasta = SeguirHasta(camino, T::AltaEntrega, "990001");
-    ASSERT_LT(hasta, camino.actos.size());
+    const vexadat::CaminoSalida camino = BorrarParaVolverADarDeAlta("990001");
+    ASSERT_FALSE(camino.actos.empty());
+    const std::size_t hasta = 0;
     const std::vector<vexadat::CargaBorrada> guardadas = oEntregas->BorradasPorDarDeAlta("00", Dia(10));
     ASSERT_EQ(guardadas.size(), 2u);
     EXPECT_EQ(guardadas[0].entrega, "01000005");
@@ -1126,10 +1152,7 @@ TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
 // and every load keeps its day and its quality document.
 TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     using T = vexadat::ActoSalida::Tipo;
-    Hoy(14);
-    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
-    f.reset();
-    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
+    const vexadat::CaminoSalida camino = BorrarParaVolverADarDeAlta("990001");
     ASSERT_LT(SeguirHasta(camino, T::AltaEntregasBorradas, "990001"), camino.actos.size());
     ASSERT_EQ(borradas.size(), 2u);
 
@@ -1149,10 +1172,13 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     EXPECT_NE(dicho[0].find(sigue.Numerado()), std::string::npos) << dicho[0];
     std::vector<T> tipos;
     for (const auto& a : sigue.actos) tipos.push_back(a.tipo);
-    ASSERT_EQ(tipos, (std::vector<T>{T::BorrarEntregas, T::AltaEntrega, T::AltaEntregasBorradas,
-                                     T::HacerHojasDesde}));
+    // The other workstation's load moves on past both, and the closes the first way undid are still owed.
+    ASSERT_EQ(tipos, (std::vector<T>{T::MoverEntregas, T::AltaEntrega, T::AltaEntregasBorradas,
+                                     T::HacerHojasDesde, T::CerrarElDia}));
     EXPECT_EQ(sigue.actos[0].entrega, "01000006");
+    EXPECT_EQ(sigue.actos[0].paso, 2);
     EXPECT_EQ(sigue.actos[1].entrega, "01000006");
+    EXPECT_EQ(sigue.actos[4].hasta, Dia(13));
     ASSERT_EQ(sigue.actos[2].yaBorradas.size(), 1u);
     EXPECT_EQ(sigue.actos[2].yaBorradas[0].anexo, 6) << "the one refused is not typed again after itself";
     // The ticket's day has no sheet yet: the sheets are made from it on.
@@ -1166,57 +1192,34 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     CerrarYComprobarTrasElTicketDelDia10();
 }
 
-// Another workstation stores a load of today after the way's sheets are deleted and before its loads are:
-// it takes the number after the centre's last, so the last load deleted, typed again, finds its number
-// taken and is refused naming that load, with the way from there. Followed, and the days closed again,
-// the books agree and every load keeps its day and its quality document.
-TEST_F(LibrosLlevados, OtroPuestoAntesDeBorrarLasCargasTomaElNumeroDeLaUltima) {
+// Another workstation stores a load of today after the way's sheets are deleted and before the program
+// moves the later loads: the ticket typed again is refused with the way from there, which moves that load
+// too and still ends with the closes the first way undid. Followed, and the days closed again, the books
+// agree and every load keeps its day and its quality document.
+TEST_F(LibrosLlevados, OtroPuestoAntesDeMoverLasCargasEntraEnElCamino) {
     using T = vexadat::ActoSalida::Tipo;
     Hoy(14);
     ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
     f.reset();
     const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const std::size_t bajas = SeguirHasta(camino, T::BorrarEntregas, "990001");
-    ASSERT_LT(bajas + 1, camino.actos.size());
-    ASSERT_EQ(camino.actos[bajas + 1].tipo, T::AltaEntrega);
+    ASSERT_LT(SeguirHasta(camino, T::MoverEntregas, "990001"), camino.actos.size());
 
     ado::Connection puesto;
     puesto.Open(ConexionBD->Fichero());
     gin->Entrega("00", 7, Dia(14), 5555, &puesto);
 
-    // The loads deleted and the ticket stored as the way says; the first load deleted typed again.
-    Seguir({{camino.actos[bajas], camino.actos[bajas + 1]}}, "", "990001");
-    ASSERT_EQ(borradas.size(), 2u);
-    Teclear("000006", "13/10/2026");
-    EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND "
-                    "Numero_Entrega = '000006'"),
-              "5");
-    borradas.erase(borradas.begin());
-    anexos.erase(anexos.begin());
-
-    // The last one finds its number taken by the other workstation's load.
-    const std::vector<std::string> dicho = GuardarNueva("000007", "13/10/2026", false);
-    ASSERT_EQ(dicho.size(), 1u);
-    EXPECT_EQ(ventanas::Texto(f->txtDocumentoCalidad), "000006");
-    EXPECT_NE(dicho[0].find("Ese número ya lo tiene el documento de control 01000007 del 14/10/2026"),
-              std::string::npos)
-        << dicho[0];
-    f.reset();
-    const vexadat::CaminoSalida sigue = oEntregas->LeerCabida("00", "000008", Dia(13), 6).Camino();
-    EXPECT_NE(dicho[0].find(sigue.Numerado()), std::string::npos) << dicho[0];
+    const vexadat::CaminoSalida sigue = oEntregas->LeerCabida("00", "000008", Dia(10)).Camino();
     std::vector<T> tipos;
     for (const auto& a : sigue.actos) tipos.push_back(a.tipo);
-    ASSERT_EQ(tipos, (std::vector<T>{T::BorrarEntregas, T::AltaEntrega, T::AltaEntregasBorradas,
-                                     T::HacerHojasDesde}));
-    EXPECT_EQ(sigue.actos[0].entrega, "01000007");
-    EXPECT_EQ(sigue.actos[1].entrega, "01000007");
-    EXPECT_TRUE(sigue.actos[2].yaBorradas.empty()) << "the one refused is not typed again after itself";
+    ASSERT_EQ(tipos, (std::vector<T>{T::MoverEntregas, T::AltaEntrega, T::HacerHojasDesde, T::CerrarElDia}));
+    EXPECT_EQ(sigue.actos[0].entrega, "01000005");
+    EXPECT_EQ(sigue.actos[0].entregaHasta, "01000007");
+    EXPECT_EQ(sigue.actos[1].entrega, "01000005");
+    EXPECT_EQ(sigue.actos[3].dia, Dia(10));
+    EXPECT_EQ(sigue.actos[3].hasta, Dia(13));
+    EXPECT_TRUE(sigue.actos[3].enviado);
 
-    // Followed: the refused load is no longer among those to type again.
-    borradas.clear();
-    anexos.clear();
-    Seguir(sigue, "", "000006");
-    EXPECT_TRUE(borradas.empty());
+    Seguir(sigue, "", "990001");
     CerrarYComprobarTrasElTicketDelDia10();
 }
 
@@ -1224,13 +1227,9 @@ TEST_F(LibrosLlevados, OtroPuestoAntesDeBorrarLasCargasTomaElNumeroDeLaUltima) {
 // to be typed again, those of its day or an earlier one, whose numbers come first; a load of an earlier
 // day than all of them is told only to check its number. Typed in their order, the way goes on.
 TEST_F(LibrosLlevados, LaQueDejaHuecoNombraLasCargasBorradasQueVanAntes) {
-    using T = vexadat::ActoSalida::Tipo;
-    Hoy(14);
     const std::string calidad = "990001";
-    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, calidad).size(), 1u);
-    f.reset();
-    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const std::size_t alta = SeguirHasta(camino, T::AltaEntrega, calidad);
+    const vexadat::CaminoSalida camino = BorrarParaVolverADarDeAlta(calidad);
+    const std::size_t alta = 0;
     ASSERT_LT(alta, camino.actos.size());
     ASSERT_EQ(camino.actos[alta].entrega, "01000005");
     ASSERT_EQ(oEntregas->BorradasPorDarDeAlta("00", Dia(1)).size(), 2u);
@@ -1315,20 +1314,18 @@ TEST_P(PaqueteDeEntregas, ElUltimoSeDeshaceParaHacerSitioYSeHaceDeNuevo) {
          "2. Deshaga en Cierre del Día el cierre del día 13/10/2026 (un cierre ya enviado en el fichero "
          "diario pide el código de apertura que da la Orvania).\r"
          "3. Borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar la hoja 0003.\r"
-         "4. Borre del Libro de Registro de Entradas del centro 00 la hoja 0003.\r"
-         "5. Borre en Recepción de Algodón las entregas de la 01000006 a la 01000005 (de días "
-         "posteriores), de la última a la primera, y retire sus documentos de control.\r"
+         "4. Borre del Libro de Registro de Entradas la hoja 0003.\r"
+         "5. El programa mueve las entregas de la 01000005 a la 01000006 un número adelante, cada una con "
+         "todo lo que es (acéptelo al guardar de nuevo la entrega del 10/10/2026): retire sus documentos "
+         "de control y entregue los nuevos que imprime.\r"
          "6. Dé de alta la entrega del 10/10/2026 con el número 01000005 y el Nº de Documento Calidad "
          "(Anexo 2) de su propio documento.\r"
-         "7. Vuelva a dar de alta las entregas borradas con los números que siguen, cada una con el Nº de "
-         "Documento Calidad (Anexo 2) que ya tenía (la 01000005 con el 000005 y la 01000006 con el "
-         "000006), y entregue sus nuevos documentos de control.\r"
-         "8. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
+         "7. Haga, por orden de fecha, las hojas de cada día desde el 10/10/2026 (las borradas y las de "
          "ese día): la del Libro de Registro de Entradas y después, si el día tiene apuntes, la del Libro "
          "de Contabilidad de Existencias de Algodón Sin Desmotar.\r"
-         "9. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, haciendo tras "
+         "8. Cierre en Cierre del Día, uno tras otro, los días del 10/10/2026 al 13/10/2026, haciendo tras "
          "cada cierre su fichero diario.\r"
-         "10. Haga de nuevo el paquete de entregas con \"Añadir\" en la fila del tipo 01 de Exportación "
+         "9. Haga de nuevo el paquete de entregas con \"Añadir\" en la fila del tipo 01 de Exportación "
          "Paquetes.\r"
          "Si el paquete de entregas 1 ya se envió a la Orvania, no lo deshaga: ninguna acción del programa "
          "puede hacerle sitio. " +
@@ -1388,9 +1385,8 @@ TEST_P(PaqueteDeEntregas, ElUltimoSeDeshaceParaHacerSitioYSeHaceDeNuevo) {
     std::vector<T> tipos;
     for (const auto& a : camino.actos) tipos.push_back(a.tipo);
     ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerPaqueteEntregas, T::DeshacerCierres, T::BorrarHojasAlgodon,
-                                     T::BorrarHojasRegistro, T::BorrarEntregas, T::AltaEntrega,
-                                     T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia,
-                                     T::HacerPaqueteEntregas}));
+                                     T::BorrarHojasRegistro, T::MoverEntregas, T::AltaEntrega,
+                                     T::HacerHojasDesde, T::CerrarElDia, T::HacerPaqueteEntregas}));
     EXPECT_EQ(camino.actos.front().paquete, c.paquete);
 
     // Carried out: the package made again under the number it had, and nothing left unsent.
@@ -1482,11 +1478,7 @@ class CargasPorVolver : public LibrosLlevados {
 protected:
     void SetUp() override {
         LibrosLlevados::SetUp();
-        Hoy(14);
-        ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
-        f.reset();
-        const vexadat::CaminoSalida ticket = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-        ASSERT_LT(SeguirHasta(ticket, vexadat::ActoSalida::Tipo::AltaEntrega, "990001"), ticket.actos.size());
+        ASSERT_FALSE(BorrarParaVolverADarDeAlta("990001").actos.empty());
         ASSERT_EQ(borradas.size(), 2u);
     }
     // What the register sheet of `d` says, refused.
@@ -1702,5 +1694,256 @@ TEST_F(LibrosLlevados, LaCargaQueVuelveConservaSuDeclaracion) {
     EXPECT_EQ(Valor("SELECT Orden FROM Cultivadores_Sin_Solicitud WHERE Id = 901"), "7");
     EXPECT_FALSE(oCultivadoresSinSol->RecuperarDeclaracion(cultivador, vuelta)) << "given once";
 }
+
+}  // namespace
+
+namespace {
+
+// Every load by its Id: every field it stores but its number and the books' marks of the register sheet
+// and daily file that took it, and when (made again by the way), then its growers' rows whole.
+std::map<double, std::pair<std::string, std::string>> CargasEnteras() {
+    std::map<double, std::pair<std::string, std::string>> cargas;
+    const auto fila = [](ado::Recordset& rs, std::initializer_list<std::string> fuera) {
+        std::string t;
+        for (long i = 0; i < rs.FieldCount(); ++i) {
+            const std::string nombre = rs.Fields(i).Name();
+            if (std::find(fuera.begin(), fuera.end(), nombre) != fuera.end()) continue;
+            t += nombre + "=" + vb::Texto(rs.Fields(i).Value()) + "; ";
+        }
+        return t;
+    };
+    ado::Recordset rs;
+    rs.Open("SELECT * FROM Entregas ORDER BY Id", *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        cargas[vb::CDbl(rs.Fields(0).Value())].first =
+            fila(rs, {"Numero_Entrega", "Id_Relacion_Entrada", "Numero_Paquete_SSCC", "Fecha_Modificacion"});
+    ado::Recordset g;
+    g.Open("SELECT * FROM Cultivadores_Entrega ORDER BY Id", *ConexionBD, ado::adOpenStatic,
+           ado::adLockReadOnly);
+    for (; !g.Eof(); g.MoveNext())
+        for (long i = 0; i < g.FieldCount(); ++i)
+            if (g.Fields(i).Name() == "Id_Entrega")
+                cargas[vb::CDbl(g.Fields(i).Value())].second += fila(g, {});
+    return cargas;
+}
+
+// The number each load bears, by its Id.
+std::map<double, std::string> NumerosDeLasCargas() {
+    std::map<double, std::string> numeros;
+    ado::Recordset rs;
+    rs.Open("SELECT Id, Codigo_Centro_Recepcion, Numero_Entrega FROM Entregas", *ConexionBD,
+            ado::adOpenStatic, ado::adLockReadOnly);
+    for (; !rs.Eof(); rs.MoveNext())
+        numeros[vb::CDbl(rs.Fields(0).Value())] =
+            vb::Texto(rs.Fields(1).Value()) + "/" + vb::Texto(rs.Fields(2).Value());
+    return numeros;
+}
+
+// Each day's register sheet (its loads and kilos) and raw-cotton entries, before `hasta`.
+std::map<std::string, std::string> TotalesPorDia(vb::Fecha hasta) {
+    std::map<std::string, std::string> totales;
+    ado::Recordset r;
+    r.Open(
+        "SELECT Fecha_Relacion, Numero_Entregas, Peso_Total FROM Relacion_De_Entradas WHERE Fecha_Relacion < "
+        "?",
+        *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(hasta)});
+    for (; !r.Eof(); r.MoveNext())
+        totales[vb::FechaISO(vb::DateValue(vb::CDate(r.Fields(0).Value()))).substr(0, 10)] +=
+            "registro " + vb::Texto(r.Fields(1).Value()) + " " + vb::Texto(r.Fields(2).Value()) + "; ";
+    ado::Recordset a;
+    a.Open(
+        "SELECT Fecha_Asiento, Entrada_Salida, sum(Cantidad) FROM Contabilidad_Algodon WHERE Fecha_Asiento < "
+        "? "
+        "GROUP BY Fecha_Asiento, Entrada_Salida",
+        *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(hasta)});
+    for (; !a.Eof(); a.MoveNext())
+        totales[vb::FechaISO(vb::DateValue(vb::CDate(a.Fields(0).Value()))).substr(0, 10)] +=
+            "algodón " + vb::Texto(a.Fields(1).Value()) + " " + vb::Texto(a.Fields(2).Value()) + "; ";
+    return totales;
+}
+
+// Tuesday's loads of centre 00, 01000005 and 01000006, as irregular as gins have them. Each row: what
+// they are, and the way that moves them: a ticket of Saturday typed on Wednesday (one number on), or the
+// booked deletion of Friday's last load (one number back). Followed to Wednesday's close, each load the
+// program moved is what it was, field by field, but its number; the register and raw-cotton book keep
+// every other day's totals. A load the authority issued is never renumbered: the first refusal says so.
+struct CasoCargas {
+    std::string nombre;
+    std::function<void(double cinco, double seis)> marcar;  // by their Ids
+    // Words of the first refusal when only the authority can renumber them (nothing is moved); empty
+    // when the program moves them.
+    std::string solo;
+    // On Wednesday morning, before the refusal: 1, the deliveries package made (it holds them, the last
+    // made); 2, then a load of Wednesday and another package, so theirs is an earlier one.
+    int paquetes = 0;
+};
+
+class CargasQueSeMueven : public EntregaOlvidada {
+protected:
+    const CasoCargas& Caso() const;
+    bool PorBaja() const { return GetParam() % 2 == 1; }
+    void LlevarMartes() override {
+        gin->Entrega("00", 5, Dia(13), 5);
+        gin->Entrega("00", 6, Dia(13), 6);
+        gin->Entrega("01", 3, Dia(13), 10003);
+        const auto id = [this](const std::string& n) {
+            return vb::Val(
+                Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '" +
+                      n + "'"));
+        };
+        Caso().marcar(id("000005"), id("000006"));
+        std::string dicho;
+        ASSERT_TRUE(gin->Cerrar(Dia(13), &dicho)) << dicho;
+    }
+};
+
+const std::vector<CasoCargas>& CasosCargas() {
+    static const std::vector<CasoCargas> casos = {
+        {"la primera anulada, la segunda válida",
+         [](double cinco, double) {
+             ConexionBD->Execute("UPDATE Entregas SET Boleta_Anulada = -1 WHERE Id = ?",
+                                 {vb::Variant(cinco)});
+         }},
+        {"la segunda, de dos cultivadores",
+         [](double, double seis) {
+             ConexionBD->Execute(
+                 "UPDATE Entregas SET Entrega_Multiple = -1, Observaciones_Transporte = 'DOS REMOLQUES' "
+                 "WHERE Id = ?",
+                 {vb::Variant(seis)});
+             ConexionBD->Execute(
+                 "UPDATE Cultivadores_Entrega SET Peso_Neto = Peso_Neto - 4000, KilosContrato1 = "
+                 "KilosContrato1 - "
+                 "4000 WHERE Id_Entrega = ?",
+                 {vb::Variant(seis)});
+             ConexionBD->Execute(
+                 "INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, "
+                 "Comunidad_Autonoma, "
+                 "Peso_Neto, Cultivador_Sin_Solicitud, NumeroContrato1, KilosContrato1) SELECT Id + 7, "
+                 "Id_Entrega, "
+                 "Id_Tercero_Cultivador, Comunidad_Autonoma, 4000, 0, NumeroContrato1, 4000 FROM "
+                 "Cultivadores_Entrega WHERE Id_Entrega = ?",
+                 {vb::Variant(seis)});
+         }},
+        {"las dos del mismo cultivador y día", [](double, double) {}},
+        {"la segunda la emitió la Orvania",
+         [](double, double seis) {
+             ConexionBD->Execute("UPDATE Entregas SET Importada_Orvania = -1 WHERE Id = ?",
+                                 {vb::Variant(seis)});
+         },
+         "la emitió la Orvania"},
+        {"las dos en el último paquete de entregas", [](double, double) {}, "", 1},
+        {"las dos en un paquete de entregas que no es el último", [](double, double) {},
+         "ya se envió a la Orvania en", 2},
+    };
+    return casos;
+}
+
+const CasoCargas& CargasQueSeMueven::Caso() const {
+    return CasosCargas().at(static_cast<std::size_t>(GetParam() / 2));
+}
+
+TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
+    using T = vexadat::ActoSalida::Tipo;
+    SCOPED_TRACE(Caso().nombre + (PorBaja() ? ", al borrar la 01000004" : ", por el ticket del sábado"));
+    Hoy(14);
+    for (int i = 0; i < Caso().paquetes; ++i) {
+        if (i > 0) gin->Entrega("00", 7, Dia(14), 7);
+        ReiniciarEstadoProceso();
+        ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+    }
+    const auto antes = CargasEnteras();
+    const auto numerosAntes = NumerosDeLasCargas();
+    const auto totalesAntes = TotalesPorDia(Dia(14));
+    const std::string calidad = "990001";
+    vexadat::CaminoSalida camino;
+    std::string dicho;
+    double borrada = 0;
+    if (PorBaja()) {
+        borrada = vb::Val(Valor(
+            "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000004'"));
+        const std::vector<std::string> m = BorrarDeLaLista("0100000004", {ventanas::vbOK});
+        ASSERT_EQ(m.size(), 1u);
+        dicho = m[0];
+        camino = oEntregas->LeerBaja(borrada).Camino();
+    } else {
+        // With the number the editor proposes, after the centre's last.
+        const std::string numero = vb::Format(
+            vb::Variant(
+                vb::Val(
+                    Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '00'")) +
+                1),
+            "000000");
+        const std::vector<std::string> m = GuardarNueva(numero, "10/10/2026", false, calidad);
+        ASSERT_EQ(m.size(), 1u);
+        dicho = m[0];
+        f.reset();
+        camino = oEntregas->LeerCabida("00", numero, Dia(10)).Camino();
+    }
+    if (!Caso().solo.empty()) {
+        // Said first, before any act: nothing to carry out, nothing changed.
+        EXPECT_TRUE(camino.actos.empty()) << camino.Numerado();
+        const char* nombrada = PorBaja() && Caso().paquetes ? "01000004"
+                               : Caso().paquetes            ? "01000005"
+                                                            : "01000006";
+        EXPECT_NE(dicho.find(nombrada), std::string::npos) << dicho;
+        EXPECT_NE(dicho.find(Caso().solo), std::string::npos) << dicho;
+        EXPECT_EQ(dicho.find("\r1. "), std::string::npos) << dicho;
+        EXPECT_EQ(CargasEnteras(), antes);
+        EXPECT_EQ(NumerosDeLasCargas(), numerosAntes);
+        return;
+    }
+    EXPECT_NE(dicho.find(camino.Numerado()), std::string::npos) << dicho;
+    ASSERT_TRUE(std::any_of(camino.actos.begin(), camino.actos.end(), [](const auto& a) {
+        return a.tipo == T::MoverEntregas;
+    })) << camino.Numerado();
+    Seguir(camino, "", calidad);
+
+    // Wednesday's own loads, its sheets, its close and its daily file.
+    for (const std::string cen : {"00", "01"}) {
+        const long n =
+            static_cast<long>(vb::Val(Valor(
+                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
+            1;
+        gin->Entrega(cen, n, Dia(14), 8000 + static_cast<long>(vb::Val(cen)) * 100 + n);
+    }
+    std::string cierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+
+    // Every load of before is what it was, field by field and with its growers; only those the program
+    // moved bear another number, one on (or back), and nothing else of them changed.
+    const auto despues = CargasEnteras();
+    const auto numeros = NumerosDeLasCargas();
+    for (const auto& [id, carga] : antes) {
+        if (id == borrada) {
+            EXPECT_EQ(despues.count(id), 0u);
+            continue;
+        }
+        ASSERT_EQ(despues.count(id), 1u) << numerosAntes.at(id);
+        EXPECT_EQ(despues.at(id), carga) << numerosAntes.at(id);
+        const std::string& era = numerosAntes.at(id);
+        const bool movida = era.substr(0, 2) == "00" && era >= "00/000005";
+        const long paso = movida ? (PorBaja() ? -1 : 1) : 0;
+        EXPECT_EQ(
+            numeros.at(id),
+            era.substr(0, 3) +
+                vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(era.substr(3)) + paso)), "000000"))
+            << era;
+    }
+    // The register and the raw-cotton book: every day's totals as they were but the ticket's day (which
+    // gains it) or the deleted load's.
+    auto totales = TotalesPorDia(Dia(14));
+    auto esperados = totalesAntes;
+    const std::string tocado = PorBaja() ? "2026-10-09" : "2026-10-10";
+    totales.erase(tocado);
+    esperados.erase(tocado);
+    EXPECT_EQ(totales, esperados);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargasQueSeMueven, ::testing::Range(0, 12));
 
 }  // namespace

@@ -705,6 +705,8 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
     Teclear();
     T(w.txtFecha, "12/10/2026");
     Mensajes();
+    // The way's first act is the program's: its box asks, and a no leaves everything as it was.
+    ui->ResponderMsgBox(ventanas::vbNo);
     Guardar();
     EXPECT_EQ(
         Mensajes(),
@@ -714,18 +716,17 @@ TEST_F(EntregasEnUso, UnaEntregaFueraDeLaNumeracionDeSuCentroNoSeGuarda) {
             "y "
             "los números de cada centro siguen el orden de los días. La entrega no se ha guardado.\r"
             "Para guardarla con esa fecha:\r"
-            "1. Borre en Recepción de Algodón la entrega 01000001 (de un día posterior) y retire su "
-            "documento "
-            "de control.\r"
+            "1. El programa mueve la entrega 01000001 un número adelante, con todo lo que es (acéptelo al "
+            "guardar de nuevo la entrega del 12/10/2026): retire su documento de control y entregue el nuevo "
+            "que imprime.\r"
             "2. Dé de alta la entrega del 12/10/2026 con el número 01000001 y el Nº de Documento Calidad "
             "(Anexo 2) de su propio documento.\r"
-            "3. Vuelva a dar de alta la entrega borrada con el número que sigue, con el Nº de Documento "
-            "Calidad (Anexo 2) que ya tenía (la 01000001 con el 000001), y entregue su nuevo documento de "
-            "control.\r"
-            "4. Haga, por orden de fecha, las hojas de cada día desde el 12/10/2026: la del Libro de "
+            "3. Haga, por orden de fecha, las hojas de cada día desde el 12/10/2026: la del Libro de "
             "Registro "
             "de Entradas y después, si el día tiene apuntes, la del Libro de Contabilidad de Existencias de "
-            "Algodón Sin Desmotar."});
+            "Algodón Sin Desmotar.\r"
+            "¿Desea que el programa mueva ahora la entrega 01000001 un número adelante, con todo lo que "
+            "es?"});
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     EXPECT_EQ(Contar("SELECT Id FROM Entregas"), 1);
     EXPECT_TRUE(w.isVisible());

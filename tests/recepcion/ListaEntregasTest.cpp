@@ -264,8 +264,8 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     EXPECT_EQ(Entregas(), 1);
 
     // Selected with a later one of an open day, which could go, the refused one stops the whole
-    // deletion before any question: neither is deleted. Its way takes the later one out first and types
-    // it again one number down, so the centre's numbers run on.
+    // deletion before any question: neither is deleted. Its way has the program move the later one one
+    // number back once it is deleted, so the centre's numbers run on.
     Cultivador(Entrega("000002", 5000, F(16, 10)), eva, 5000);
     f->Lista().Pulsar("Refrescar");
     Seleccionar(g, {"0100000001", "0100000002"});
@@ -276,11 +276,10 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
         std::vector<std::string>{
             "El día está cerrado. No se procesará la baja solicitada.\rPara borrarla:\r1. Deshaga en "
             "Cierre del Día el cierre del día 15/10/2023.\r2. Borre en Recepción de Algodón la entrega "
-            "01000002 (la que sigue a la que va a borrar en la numeración de su centro) y retire su "
-            "documento de control.\r3. Borre en Recepción de Algodón la entrega 01000001 y retire su "
-            "documento de control.\r4. Vuelva a dar de alta la entrega borrada con el número que sigue, "
-            "con el Nº de Documento Calidad (Anexo 2) que ya tenía, y entregue su nuevo documento de "
-            "control.\r5. Cierre el día 15/10/2023 en Cierre del Día."});
+            "01000001 y retire su documento de control.\r3. El programa mueve la entrega 01000002 un número "
+            "atrás, con todo lo que es (acéptelo cuando se lo pregunte al borrar la anterior): retire su "
+            "documento de control y entregue el nuevo que imprime.\r4. Cierre el día 15/10/2023 en Cierre "
+            "del Día."});
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     EXPECT_EQ(Entregas(), 2);
 }

@@ -479,7 +479,7 @@ INSTANTIATE_TEST_SUITE_P(
                  kSeEnvio +
                  ", borre del Libro de Contabilidad de Existencias de Algodón Sin Desmotar las hojas de "
                  "la 0009 a la 0003, de la última a la primera y borre del Libro de Registro de Entradas "
-                 "del centro 00 las hojas de la 0009 a la 0004, de la última a la primera."},
+                 "las hojas de la 0009 a la 0004, de la última a la primera."},
             {Acto::DeshacerCierres, Acto::BorrarHojasAlgodon, Acto::BorrarHojasRegistro}},
         // Its last sheet, of a day closed and sent that the raw-cotton book holds.
         CasoBorrado{

@@ -126,7 +126,7 @@ TEST_F(Hojas, SoloSeBorraLaUltimaHojaYLaNegativaLaNombra) {
     const std::string ultima =
         "Sólo se puede borrar la última hoja del libro.\n\r"
         "La última hoja del Libro de Registro es la 0003 de 16/10/2023. Antes, borre del Libro de Registro "
-        "de Entradas del centro 00 ";
+        "de Entradas ";
     struct Paso {
         double id;
         vb::Fecha fecha;
@@ -145,7 +145,7 @@ TEST_F(Hojas, SoloSeBorraLaUltimaHojaYLaNegativaLaNombra) {
          ResultadoBorrado::Rechazada,
          {"Sólo se puede borrar la última hoja del libro.\n\r"
           "La última hoja del Libro de Registro es la 0002 de 15/10/2023. Antes, borre del Libro de Registro "
-          "de Entradas del centro 00 la hoja 0002."}},
+          "de Entradas la hoja 0002."}},
         {segunda, Dia(15), ResultadoBorrado::Borrada, {}},
     };
     for (const Paso& p : pasos) {
@@ -214,7 +214,7 @@ TEST_F(ListaHojas, OtroPuestoAñadeUnaHojaMientrasSePreguntaYLaBorradaYaNoEsLaUl
     EXPECT_EQ(m[1],
               "Sólo se puede borrar la última hoja del libro.\n\r"
               "La última hoja del Libro de Registro es la 0003 de 16/10/2023. Antes, borre del Libro de "
-              "Registro de Entradas del centro 00 la hoja 0003.");
+              "Registro de Entradas la hoja 0003.");
     // Sheet 0002 stays whole with its deliveries and its entry; the other workstation's 0003 is there.
     std::string esperado = antes;
     esperado.insert(esperado.find("R 0002/1/2000\n") + 14, "R 0003/0/0\n");
@@ -258,13 +258,12 @@ TEST_F(ListaHojas, LaNegativaDelBorradoLlegaAntesDeLaPregunta) {
         {"no es la última",
          {"0001"},
          [] {},
-         ultima +
-             "0003 de 16/10/2023. Antes, borre del Libro de Registro de Entradas del centro 00 las hojas "
-             "de la 0003 a la 0002, de la última a la primera."},
+         ultima + "0003 de 16/10/2023. Antes, borre del Libro de Registro de Entradas las hojas "
+                  "de la 0003 a la 0002, de la última a la primera."},
         {"deja un hueco",
          {"0003", "0001"},
          [] {},
-         ultima + "0002 de 15/10/2023. Antes, borre del Libro de Registro de Entradas del centro 00 la hoja "
+         ultima + "0002 de 15/10/2023. Antes, borre del Libro de Registro de Entradas la hoja "
                   "0002."},
         {"su fecha tiene hoja del libro de algodón",
          {"0003"},
