@@ -59,8 +59,21 @@ std::string_view DatoDelTercero(std::string_view campo) {
 // a party block): the window that corrects it and the act, then the file again. A record the program
 // itself numbers and dates has no such act: only the file again, after correcting it in its window.
 vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_view campo,
-                                        const vb::Variant& valor) {
+                                        const vb::Variant& valor, std::string_view dato) {
     using T = vexadat::ActoSalida::Tipo;
+    // A party named as the file's block would show him, each text on one line.
+    const auto tercero = [](vexadat::Terceros& t) {
+        std::string quien;
+        const auto texto = [](auto leer) {
+            const vb::Variant v = ValorSeguro(leer);
+            return v.esTexto() ? TextoVisible(v.texto()) : std::string();
+        };
+        for (const std::string& parte :
+             {texto([&] { return t.PrimerApellidoRazonSocial(); }),
+              texto([&] { return t.SegundoApellido(); }), texto([&] { return t.Nombre(); })})
+            if (!parte.empty()) quien += (quien.empty() ? "" : " ") + parte;
+        return "el tercero " + quien + " (" + texto([&] { return t.CifNif(); }) + ")";
+    };
     vexadat::ActoSalida corregir{T::CorregirTexto};
     const auto texto = [&](std::string_view tabla) {
         const auto* t = vexadat::TextoDelCampo(tabla, campo);
@@ -74,14 +87,15 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
         // The names and CIF/NIF a party block carries are the party's, corrected in his window.
         vexadat::Terceros t;
         t.Conexion(*ConexionBD);
-        if (t.LeerPorId(idTercero)) {
-            corregir.registro = "el tercero " + t.PrimerApellidoRazonSocial() + " (" + t.CifNif() + ")";
-            corregir.campo = "Razón Social o Primer Apellido, Segundo Apellido o Nombre";
+        // The CIF/NIF is the party's identity, which his window keeps: only his names are corrected there.
+        if (t.LeerPorId(idTercero) && dato != "C.I.F. / N.I.F.") {
+            corregir.registro = tercero(t);
+            corregir.campo = dato.empty() ? "Razón Social o Primer Apellido, Segundo Apellido o Nombre"
+                                          : std::string(dato);
             corregir.ventana = "Terceros";
         }
     } else if (codigo == "SC" && !DatoDelTercero(campo).empty()) {
-        corregir.registro =
-            "el tercero " + oTerceros->PrimerApellidoRazonSocial() + " (" + oTerceros->CifNif() + ")";
+        corregir.registro = tercero(*oTerceros);
         corregir.campo = DatoDelTercero(campo);
         corregir.ventana = "Terceros";
     } else if (codigo == "EC" || codigo == "8C") {
@@ -119,8 +133,9 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
 // byte to cut the line, nothing Windows-1252 writes as "?") and the line has the record's width; else
 // the document is refused naming the field and the way that corrects it, and the package is not made.
 [[noreturn]] void RechazarRegistro(std::string_view codigo, const std::string& motivo,
-                                   std::string_view campo = {}, const vb::Variant& valor = {}) {
-    const vexadat::CaminoSalida camino = CaminoDelRegistro(codigo, campo, valor);
+                                   std::string_view campo = {}, const vb::Variant& valor = {},
+                                   std::string_view dato = {}) {
+    const vexadat::CaminoSalida camino = CaminoDelRegistro(codigo, campo, valor, dato);
     const std::string razon = "el registro " + std::string(codigo) + " " + motivo;
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
                       camino.actos.size() > 1
@@ -135,7 +150,7 @@ void Escribir(std::string_view codigo, const ValoresRegistro& valores) {
     try {
         linea = FormarLinea(Diseno(codigo), valores);
     } catch (const RegistroNoEscribible& e) {
-        RechazarRegistro(codigo, e.Motivo, e.Campo, e.Valor);
+        RechazarRegistro(codigo, e.Motivo, e.Campo, e.Valor, e.Dato);
     }
     EscribirLineaPaquete(linea);
 }

@@ -428,7 +428,7 @@ std::string BloqueTercero(const DisenoRegistro& diseno, const CampoRegistro& cam
                 (d.caracter ? "lleva " + vb::NombrarCaracter(d.cual) + ", que el fichero no puede escribir"
                             : "tiene " + vb::Caracteres(d.largo) + " y admite " +
                                   std::to_string(dato.columna) + " como mucho"),
-            std::string(campo.Nombre), id);
+            std::string(campo.Nombre), id, dato.dato);
     }
     return Relleno(BloqueTerceroActual(), campo.Ancho);
 }
@@ -452,13 +452,14 @@ void ComprobarLinea(const DisenoRegistro& diseno, const std::string& linea) {
 }  // namespace
 
 RegistroNoEscribible::RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string campo,
-                                           vb::Variant valor)
+                                           vb::Variant valor, std::string dato)
     : vb::ErrorVB(vb::errores::LlamadaNoValida, "FormarLinea",
                   "el registro " + std::string(codigo) + " " + motivo + "."),
       Codigo(codigo),
       Motivo(std::move(motivo)),
       Campo(std::move(campo)),
-      Valor(std::move(valor)) {}
+      Valor(std::move(valor)),
+      Dato(std::move(dato)) {}
 
 const DisenoRegistro& Diseno(std::string_view codigo) {
     for (const auto& d : Disenos())

@@ -58,11 +58,12 @@ std::vector<std::string_view> CodigosRegistro();
 class RegistroNoEscribible : public vb::ErrorVB {
 public:
     RegistroNoEscribible(std::string_view codigo, std::string motivo, std::string campo = {},
-                         vb::Variant valor = {});
+                         vb::Variant valor = {}, std::string dato = {});
     std::string Codigo;
     std::string Motivo;  // "lleva en su campo jaula un tabulador, que el fichero no puede escribir"
     std::string Campo;   // the record's field at fault, and the value it was handed (a party's Id)
     vb::Variant Valor;
+    std::string Dato;  // of a party block: the party window's field at fault ("Primer Apellido")
 };
 
 // The line of one record: its fields joined in order, each exactly its width. Every value is checked

@@ -462,8 +462,10 @@ TEST_F(FicherosDeUnaDesmotadora, UnTerceroQueElFicheroNoEscribeRefusaCadaRegistr
             Rehusado(
                 r.paquete, r.registro,
                 {std::string("el registro ") + r.registro + " lleva en su campo " + r.campo + " el tercero ",
-                 "cuyo dato \"" + std::string(d.dato) + "\" " + d.defecto.dicho +
-                     ". Corríjalo en la ventana \"Terceros\" y vuelva a hacer el paquete."});
+                 "cuyo dato \"" + std::string(d.dato) + "\" " + d.defecto.dicho + ". " +
+                     (std::string_view(d.dato) == "C.I.F. / N.I.F."
+                          ? std::string("Corríjalo en su ventana y vuelva a hacer ")
+                          : "Corrija el dato " + std::string(d.dato) + " del tercero ")});
             bueno();
         }
         for (const auto& [id, valor] : antes)
@@ -478,7 +480,9 @@ TEST_F(FicherosDeUnaDesmotadora, UnTerceroQueElFicheroNoEscribeRefusaCadaRegistr
         {vb::Variant(malo)});
     Estropear(malo, "Primer_Apellido_Razon_Social", "MORA\r\n");
     for (const auto& [paquete, registro] : {std::pair{"06", "SC"}, {"01", "EC"}, {"10", "8C"}})
-        Rehusado(paquete, registro, {"Corríjalo en la ventana \"Terceros\""});
+        Rehusado(paquete, registro,
+                 {"Corrija el dato Primer Apellido del tercero MORA",
+                  "con \"Modificar\" en Terceros y vuelva a hacer "});
     vexadat::Terceros t;
     t.Conexion(*vexa::ConexionBD);
     t.ActualizarPorId(malo, true, [&] { t.PrimerApellidoRazonSocial("MORA"); });
@@ -541,7 +545,8 @@ TEST_F(FicherosDeUnaDesmotadora, UnTextoPropioQueElFicheroNoEscribeRefusaSuRegis
             AMano(r.tabla, ids.front(), r.columna, d.texto);
             Rehusado(r.paquete, r.registro,
                      {std::string("el registro ") + r.registro + " lleva en su campo " + r.campo + " " +
-                      d.dicho + ". Corríjalo en su ventana y vuelva a hacer el paquete."});
+                          d.dicho + ". Corr",
+                      " y vuelva a hacer "});
         }
         // Corrected in its window, to what the field holds whole.
         for (double id : ids) r.corregir(id, r.bueno);

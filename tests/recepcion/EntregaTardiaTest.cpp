@@ -1666,7 +1666,6 @@ TEST_F(CargasPorVolver, SuAnexoEsSuyoYLaQueNoVuelveSeDescarta) {
 // A grower's declaration without aid application goes with his load deleted to be typed again, under the
 // note, and comes back with the load: stored again, it keeps the declaration's order.
 TEST_F(LibrosLlevados, LaCargaQueVuelveConservaSuDeclaracion) {
-    using T = vexadat::ActoSalida::Tipo;
     Hoy(14);
     const double quinta = vb::Val(
         Valor("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000005'"));
@@ -1675,18 +1674,15 @@ TEST_F(LibrosLlevados, LaCargaQueVuelveConservaSuDeclaracion) {
         "(901, " +
         vexa::IdSql(cultivador) + ", " + vexa::IdSql(cultivador) + ", " + vexa::IdSql(quinta) +
         ", '13/10/2026', 7)");
-    ASSERT_EQ(GuardarNueva("000007", "10/10/2026", false, "990001").size(), 1u);
-    f.reset();
-    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", "000007", Dia(10)).Camino();
-    const std::size_t alta = SeguirHasta(camino, T::AltaEntrega, "990001");
-    ASSERT_LT(alta, camino.actos.size());
+    const vexadat::CaminoSalida camino = BorrarParaVolverADarDeAlta("990001");
+    ASSERT_FALSE(camino.actos.empty());
     const std::string nota = Valor("SELECT Id FROM Entregas_Borradas WHERE Numero_Entrega = '000005'");
     EXPECT_EQ(vb::Val(Valor("SELECT Id_Entrega FROM Cultivadores_Sin_Solicitud WHERE Id = 901")),
               -vb::Val(nota));
     // Not yet back: not given to a load of the grower.
     EXPECT_FALSE(oCultivadoresSinSol->RecuperarDeclaracion(cultivador, 12345));
 
-    SeguirDesde(camino, alta, "990001");
+    SeguirDesde(camino, 0, "990001");
     const double vuelta = vb::Val(Valor("SELECT Id FROM Entregas WHERE Numero_Documento_Calidad = 5"));
     ASSERT_NE(vuelta, 0);
     EXPECT_TRUE(oCultivadoresSinSol->RecuperarDeclaracion(cultivador, vuelta));
