@@ -1196,16 +1196,16 @@ TEST_F(ImportacionTerceros, ElLugarDeUnTerceroSePideIgualPorCadaCamino) {
                                           : campo == "provincia"   ? c.provincia
                                                                    : c.municipio;
                 ASSERT_FALSE(Incorrectas().empty());
-                EXPECT_EQ(
-                    Incorrectas().front(),
-                    "   No se exporta el tercero MORA (66666666Q): el registro SC no puede llevar el "
-                    "valor guardado «" +
-                        valor + "»: " + esperado.substr(0, esperado.size() - 1) + ". Corrija el dato " +
-                        (campo == "código postal" ? "Código Postal"
-                         : campo == "provincia"   ? "Provincia"
-                                                  : "Municipio") +
-                        " del tercero MORA (66666666Q) con \"Modificar\" en Terceros y vuelva a hacer el "
-                        "paquete de terceros.");
+                EXPECT_EQ(Incorrectas().front(),
+                          "   No se exporta el tercero MORA (66666666Q): el registro SC no puede llevar el "
+                          "valor guardado «" +
+                              valor + "»: " + esperado.substr(0, esperado.size() - 1) + ". Corrija el dato " +
+                              (campo == "código postal" ? "Código Postal"
+                               : campo == "provincia"   ? "Provincia"
+                                                        : "Municipio") +
+                              " del tercero MORA SOL LUIS (66666666Q) con \"Modificar\" en Terceros y vuelva "
+                              "a hacer el "
+                              "paquete de terceros.");
                 deshacer();
                 postal = "41001", provincia = "41", municipio = "091";
                 t.ActualizarPorId(guardado, true, [&] {

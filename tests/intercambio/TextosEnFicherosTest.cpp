@@ -91,7 +91,8 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
              o.Conexion(*vexa::ConexionBD);
              o.ActualizarPorId(id, true, [&] { o.Direccion(t); });
          },
-         "Corrija el dato Dirección del tercero PÉREZ (12345678Z) con \"Modificar\" en Terceros y vuelva a "
+         "Corrija el dato Dirección del tercero PÉREZ GIL EVA (12345678Z) con \"Modificar\" en Terceros y "
+         "vuelva a "
          "hacer el paquete de terceros."},
         {"fichero diario", "10", "8C", "jaula", "Identificador_Jaula",
          [](TextosEnFicheros& p) {
