@@ -32,4 +32,22 @@ std::optional<ActoSalida> DeshacerCierresDesde(ado::Connection& c, vb::Fecha dia
     return a;
 }
 
+CaminoSalida BorrarHojasDesde(ado::Connection& c, const vb::Variant& primera, bool enviadas,
+                              const std::string& libro) {
+    CaminoSalida camino;
+    if (vb::IsNull(primera) || vb::Texto(primera).empty()) return camino;
+    const vb::Fecha desde = vb::DateValue(vb::CDate(primera));
+    if (auto deshacer = DeshacerCierresDesde(c, desde, 7))
+        camino.actos.push_back(std::move(*deshacer));
+    else if (enviadas) {
+        camino.quien = "Solo la Orvania puede anular una hoja que ya se le envió.";
+        return camino;
+    }
+    ActoSalida borrar{ActoSalida::Tipo::BorrarHojasLibros};
+    borrar.dia = desde;
+    borrar.libros = {libro};
+    camino.actos.push_back(std::move(borrar));
+    return camino;
+}
+
 }  // namespace vexadat

@@ -38,4 +38,11 @@ std::optional<vb::Fecha> UltimoDiaCerrado(ado::Connection& c);
 // re-opening code); nothing when no close keeps the day.
 std::optional<ActoSalida> DeshacerCierresDesde(ado::Connection& c, vb::Fecha dia, int dias);
 
+// The way out of a refusal over a book's sheets from a day on (`primera`: the first of them by date, Null
+// or empty when there is none; `enviadas`: whether one went to the authority): the closes that keep them
+// undone, then the sheets of `libro` deleted from that day. A sent sheet no close keeps is the
+// authority's alone; an empty way when no sheet stands in the way.
+CaminoSalida BorrarHojasDesde(ado::Connection& c, const vb::Variant& primera, bool enviadas,
+                              const std::string& libro);
+
 }  // namespace vexadat

@@ -630,6 +630,19 @@ std::string TextoFicheroSobrante(const std::filesystem::path& final, const std::
            motivo + ").";
 }
 
+}  // namespace
+
+// What became of a finished file set aside as `apartado`, or, when that failed (`motivo`), left hidden.
+std::string TextoQuedaApartado(const std::filesystem::path& apartado, const std::string& motivo) {
+    return motivo.empty() ? "queda apartado en esa carpeta con el nombre " + apartado.filename().string() +
+                                ", que no se envía."
+                          : "sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
+                            "apartar con otro nombre (" +
+                                motivo + ").";
+}
+
+namespace {
+
 // A finished hidden file of a package whose file stands under its name (in `donde`) that its security code
 // does not match: set aside as `apartado`, or, when that failed (`motivo`), left hidden as it was.
 std::string TextoOcultoRechazadoConElSuyo(const std::filesystem::path& final,
@@ -637,12 +650,7 @@ std::string TextoOcultoRechazadoConElSuyo(const std::filesystem::path& final,
                                           const std::filesystem::path& apartado, const std::string& motivo) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
-    const std::string queda =
-        motivo.empty() ? "queda apartado en esa carpeta con el nombre " + apartado.filename().string() +
-                             ", que no se envía."
-                       : "sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
-                         "apartar con otro nombre (" +
-                             motivo + ").";
+    const std::string queda = TextoQuedaApartado(apartado, motivo);
     return "En la carpeta " + final.parent_path().string() +
            " había, terminado y sin su nombre, otro fichero " +
            (diario ? "del fichero diario " : "del paquete ") + nombre +

@@ -24,6 +24,9 @@ namespace vexa {
 // its name + ".txt", in its folder ("Deshecho.X0200007.E01.txt"), with a number after `motivo` when
 // that is taken. No package name matches it, and the check of hidden leftovers does not look at it.
 std::filesystem::path RutaApartada(const std::filesystem::path& final, const std::string& motivo);
+// What became of a finished file set aside as `apartado` ("queda apartado …"), or, when that failed
+// (`motivo`), left hidden ("sigue oculto …").
+std::string TextoQuedaApartado(const std::filesystem::path& apartado, const std::string& motivo);
 // Sets `fichero` (the file of package `final`, under that name or a hidden one) aside under
 // RutaApartada, never over another file: "" when done, with `apartado` the name it took, or when it
 // was not there any more (`apartado` empty); else the reason.

@@ -1114,12 +1114,7 @@ std::string TextoFicheroRechazado(const std::filesystem::path& final, const std:
                                   const std::string& motivo, long ultimo) {
     const std::string nombre = final.filename().string();
     const bool diario = vb::Mid(nombre, 2, 2) == "10";
-    const std::string queda =
-        motivo.empty() ? "queda apartado en esa carpeta con el nombre " + apartado.filename().string() +
-                             ", que no se envía."
-                       : "sigue oculto con su nombre de fichero sin terminar, que no se envía; no se pudo "
-                         "apartar con otro nombre (" +
-                             motivo + ").";
+    const std::string queda = TextoQuedaApartado(apartado, motivo);
     return std::string(diario ? "El fichero diario " + nombre + " consta como enviado, pero"
                               : "El paquete " + nombre + " consta como hecho, pero su fichero") +
            " sólo estaba, terminado y sin su nombre, en la carpeta " + final.parent_path().string() +

@@ -133,27 +133,15 @@ bool HayHojaLibroProductos(const vb::Fecha& fecha, const std::string& tipoProduc
 }
 
 vexadat::CaminoSalida SalidaAsientoConHoja(const vb::Fecha& fecha, const std::string& tipoProducto) {
-    using T = vexadat::ActoSalida::Tipo;
     const vexadat::Lista hojas = oLibroProductosDesmotacion->LeerLista(
         "SELECT Min(Fecha), Max(Numero_Paquete_SSCC) FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = "
         "? "
         "AND Fecha >= ?",
         {vb::Variant(tipoProducto), vb::Variant(vb::DateValue(fecha))});
-    vexadat::CaminoSalida camino;
-    if (Filas(hojas) == 0 || vb::IsNull((*hojas)(0, 0)) || vb::Texto((*hojas)(0, 0)).empty()) return camino;
-    const vb::Fecha desde = vb::DateValue(vb::CDate((*hojas)(0, 0)));
-    const bool enviada = vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0;
-    if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, desde, 7))
-        camino.actos.push_back(std::move(*deshacer));
-    else if (enviada) {
-        camino.quien = "Solo la Orvania puede anular una hoja que ya se le envió.";
-        return camino;
-    }
-    vexadat::ActoSalida borrar{T::BorrarHojasLibros};
-    borrar.dia = desde;
-    borrar.libros = {"Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipoProducto)};
-    camino.actos.push_back(std::move(borrar));
-    return camino;
+    if (Filas(hojas) == 0) return {};
+    return vexadat::BorrarHojasDesde(
+        *ConexionBD, (*hojas)(0, 0), vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0,
+        "Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipoProducto));
 }
 
 int MensajeAsientoProtegido(bool borrar) {

@@ -34,27 +34,14 @@ std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::Cami
 }
 
 vexadat::CaminoSalida SalidaHojasAlgodonDesde(vb::Fecha fecha) {
-    using T = vexadat::ActoSalida::Tipo;
     fecha = vb::DateValue(fecha);
     const vexadat::Lista hojas = oLibroContabilidadAlgodon->LeerLista(
         "SELECT Min(Fecha), Max(Numero_Paquete_SSCC) FROM Libro_Contabilidad_Algodon WHERE Fecha >= ?",
         {vb::Variant(fecha)});
-    vexadat::CaminoSalida camino;
-    if (!hojas || hojas->Filas() == 0 || vb::IsNull((*hojas)(0, 0)) || vb::Texto((*hojas)(0, 0)).empty())
-        return camino;
-    const vb::Fecha desde = vb::DateValue(vb::CDate((*hojas)(0, 0)));
-    const bool enviada = vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0;
-    if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, desde, 7))
-        camino.actos.push_back(std::move(*deshacer));
-    else if (enviada) {
-        camino.quien = "Solo la Orvania puede anular una hoja que ya se le envió.";
-        return camino;
-    }
-    vexadat::ActoSalida borrar{T::BorrarHojasLibros};
-    borrar.dia = desde;
-    borrar.libros = {vexadat::kLibroAlgodonBruto};
-    camino.actos.push_back(std::move(borrar));
-    return camino;
+    if (!hojas || hojas->Filas() == 0) return {};
+    return vexadat::BorrarHojasDesde(*ConexionBD, (*hojas)(0, 0),
+                                     vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0,
+                                     vexadat::kLibroAlgodonBruto);
 }
 
 namespace {
