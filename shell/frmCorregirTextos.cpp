@@ -8,6 +8,7 @@
 #include "shell/frmError.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
+#include "ventanas/CajasDeCampos.h"
 #include "ventanas/ServicioUI.h"
 #include "ventanas/Utilidades.h"
 
@@ -46,7 +47,10 @@ void frmCorregirTextos::Form_Load() {
         guardado->setWordWrap(true);
         auto* caja = new QLineEdit(fraCampos);
         caja->setObjectName(ventanas::QTexto("txt" + columna));
+        // Limited as every editor's box: by the gin file's column, a paste that does not fit refused.
         caja->setMaxLength(static_cast<int>(t.campo.largo));
+        caja->setProperty(ventanas::PropiedadCampo,
+                          ventanas::QTexto(std::string(t.campo.tabla) + "." + columna));
         ventanas::PonerTexto(caja, vexadat::TextoPropuesto(t));
         rejilla->addWidget(etiqueta, fila, 0);
         rejilla->addWidget(caja, fila, 1);
@@ -54,6 +58,7 @@ void frmCorregirTextos::Form_Load() {
         fila += 2;
         cajas_.push_back(caja);
     }
+    ventanas::LimitarCajas(*fraCampos);
 }
 
 QLineEdit* frmCorregirTextos::Caja(const std::string& columna) const {
