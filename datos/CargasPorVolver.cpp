@@ -62,6 +62,25 @@ std::vector<ActoSalida> ActosCargasPorVolver(const std::vector<CargaPorVolver>& 
     return actos;
 }
 
+namespace {
+
+// A step's loads in day order, and within a day in their old numbers' order.
+void OrdenarPorDia(std::vector<CargaBorrada>& cargas) {
+    std::stable_sort(cargas.begin(), cargas.end(), [](const CargaBorrada& a, const CargaBorrada& b) {
+        if (a.dia != b.dia) return a.dia < b.dia;
+        // Gin and centre are the first four characters; the rest is the number, of four digits or more.
+        return vb::Val(a.entrega.substr(4)) < vb::Val(b.entrega.substr(4));
+    });
+}
+
+bool HaceHojasOCierra(ActoSalida::Tipo t) {
+    using T = ActoSalida::Tipo;
+    return t == T::HacerHojasDesde || t == T::CerrarElDia || t == T::HacerPaqueteEntregas ||
+           t == T::CrearHojaRegistro || t == T::CrearHojaLibro || t == T::CrearHojasLibros;
+}
+
+}  // namespace
+
 void AnadirCargasPorVolver(CaminoSalida& camino, const std::vector<ActoSalida>& porVolver) {
     using T = ActoSalida::Tipo;
     auto& actos = camino.actos;
@@ -80,17 +99,66 @@ void AnadirCargasPorVolver(CaminoSalida& camino, const std::vector<ActoSalida>& 
             return a.tipo == T::AltaEntregasBorradas && a.entrega.substr(0, 4) == centro;
         });
         if (suyo != actos.end()) {
-            suyo->yaBorradas.insert(suyo->yaBorradas.begin(), p.yaBorradas.begin(), p.yaBorradas.end());
+            // The move before it makes room for each load the step types again, these too.
+            for (auto a = actos.begin(); a != suyo; ++a)
+                if (a->tipo == T::MoverEntregas && a->paso > 0 && a->entrega.substr(0, 4) == centro)
+                    a->paso += static_cast<long>(p.yaBorradas.size());
+            suyo->yaBorradas.insert(suyo->yaBorradas.end(), p.yaBorradas.begin(), p.yaBorradas.end());
+            OrdenarPorDia(suyo->yaBorradas);
             continue;
         }
+        OrdenarPorDia(p.yaBorradas);
         p.entrega = p.yaBorradas.front().entrega;
         p.entregaHasta = p.yaBorradas.back().entrega;
-        const auto antes = std::find_if(actos.begin(), actos.end(), [](const ActoSalida& a) {
-            return a.tipo == T::HacerHojasDesde || a.tipo == T::CerrarElDia ||
-                   a.tipo == T::HacerPaqueteEntregas;
-        });
+        const auto antes = std::find_if(actos.begin(), actos.end(),
+                                        [](const ActoSalida& a) { return HaceHojasOCierra(a.tipo); });
         actos.insert(antes, std::move(p));
     }
+}
+
+AlcanceCamino AlcanceEnLosLibros(const CaminoSalida& camino) {
+    using T = ActoSalida::Tipo;
+    AlcanceCamino r;
+    const auto llega = [&r](vb::Fecha d) {
+        if (d.serial == 0) return;
+        if (!r.alguno || (r.hasta && *r.hasta < d)) r.hasta = d;
+        r.alguno = true;
+    };
+    for (const ActoSalida& a : camino.actos) {
+        switch (a.tipo) {
+            case T::HacerHojasDesde:
+                // Every day from one on: any load to type again is of one of them or earlier.
+                if (a.libros.empty() || std::find(a.libros.begin(), a.libros.end(),
+                                                  "Libro de Registro de Entradas") != a.libros.end())
+                    return {true, std::nullopt};
+                break;
+            case T::CrearHojaRegistro:
+            case T::BorrarHojasRegistro:
+                llega(a.dia);
+                break;
+            case T::CerrarElDia:
+            case T::DeshacerCierres:
+                llega(a.dia);
+                llega(a.hasta);
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+void NombrarCargasPorVolver(ado::Connection& c, CaminoSalida& camino, std::optional<vb::Fecha> hasta) {
+    if (camino.actos.empty()) return;
+    AlcanceCamino alcance = AlcanceEnLosLibros(camino);
+    if (hasta) {
+        if (!alcance.alguno || (alcance.hasta && *alcance.hasta < vb::DateValue(*hasta)))
+            alcance.hasta = vb::DateValue(*hasta);
+        alcance.alguno = true;
+    }
+    if (!alcance.alguno) return;
+    const std::vector<CargaPorVolver> cargas = CargasPorVolver(c, alcance.hasta);
+    if (!cargas.empty()) AnadirCargasPorVolver(camino, ActosCargasPorVolver(cargas));
 }
 
 std::string NegativaCargasPorVolver(const std::vector<CargaPorVolver>& cargas, const std::string& que) {

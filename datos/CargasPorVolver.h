@@ -32,10 +32,27 @@ std::vector<CargaPorVolver> CargasPorVolver(ado::Connection& c,
 // their order, each with its own quality document; an act per centre, the gin's own first.
 std::vector<ActoSalida> ActosCargasPorVolver(const std::vector<CargaPorVolver>& cargas);
 
-// Adds those acts to a way, before it makes its sheets and closes again: a load the way already types
-// again is not named twice, and a centre's go first in the act that types that centre's loads again,
-// when the way has one.
+// Adds those acts to a way, before it makes its first register or book sheet or close (at its end when
+// it makes none): a load the way already types again is not named twice, and a centre's join the act
+// that types that centre's loads again, when the way has one, the step's loads then in day and number
+// order (a centre's numbers follow its days); the room the way's move makes for that step grows by them.
 void AnadirCargasPorVolver(CaminoSalida& camino, const std::vector<ActoSalida>& porVolver);
+
+// The last day a way's acts reach in the books a load to type again keeps out: the register sheets it
+// makes or deletes (to make again), the closes it makes or undoes (to make again); every day when it
+// makes the sheets of every day from one on. Nothing when it reaches none.
+struct AlcanceCamino {
+    bool alguno = false;             // the way reaches some day
+    std::optional<vb::Fecha> hasta;  // the last, when not every day
+};
+AlcanceCamino AlcanceEnLosLibros(const CaminoSalida& camino);
+
+// The one place every way names the loads to type again its acts would leave out: those of any centre
+// dated on or before the last day the way reaches, or `hasta` (the day of the register sheet or close the
+// way leads to) when later, added by AnadirCargasPorVolver. Reads by index; a way of who alone can, with
+// no acts, is left as it is.
+void NombrarCargasPorVolver(ado::Connection& c, CaminoSalida& camino,
+                            std::optional<vb::Fecha> hasta = std::nullopt);
 
 // The refusal of `que` (what would leave their kilos out: "La hoja del Libro de Registro de Entradas del
 // 13/10/2026") for them: the loads named whole, then the way, typing them again, or else dismissing them.

@@ -1,5 +1,6 @@
 #include "datos/CierreDelDia.h"
 
+#include "datos/CargasPorVolver.h"
 #include "vb/Conversion.h"
 
 namespace vexadat {
@@ -47,6 +48,8 @@ CaminoSalida BorrarHojasDesde(ado::Connection& c, const vb::Variant& primera, bo
     borrar.dia = desde;
     borrar.libros = {libro};
     camino.actos.push_back(std::move(borrar));
+    // The closes it undoes are made again: the loads to type again of their days come back first.
+    NombrarCargasPorVolver(c, camino);
     return camino;
 }
 

@@ -384,7 +384,9 @@ vexadat::CabidaEntrega CabidaPrimerDia(const vexadat::Lista& l) {
 
 }  // namespace
 
-vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
+namespace {
+
+vexadat::CaminoSalida CaminoEntregasSinHoja(vb::Fecha hasta) {
     using T = vexadat::ActoSalida::Tipo;
     vexadat::CaminoSalida camino;
     const vexadat::Lista l = EntregasSinHoja(hasta);
@@ -467,6 +469,14 @@ vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
         cerrar.dia = std::min(cerrar.dia, primera);
         cerrar.enviado = cerrar.enviado || c.Enviado;
     }
+    return camino;
+}
+
+}  // namespace
+
+vexadat::CaminoSalida SalidaEntregasSinHoja(vb::Fecha hasta) {
+    vexadat::CaminoSalida camino = CaminoEntregasSinHoja(hasta);
+    vexadat::NombrarCargasPorVolver(*ConexionBD, camino, hasta);
     return camino;
 }
 
@@ -584,7 +594,9 @@ std::vector<BalaSinHoja> BalasQueEsperanLibros(const std::vector<std::pair<std::
 
 }  // namespace
 
-vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
+namespace {
+
+vexadat::CaminoSalida CaminoAsientosSinHoja(vb::Fecha cierre) {
     using T = vexadat::ActoSalida::Tipo;
     const vb::Fecha semana = MasDias(cierre, -7);
     const std::string hasta = Literal(MasDias(semana, 1));
@@ -683,6 +695,14 @@ vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
             cerrar.dia = deshacer->dia;
         }
     }
+    return camino;
+}
+
+}  // namespace
+
+vexadat::CaminoSalida SalidaAsientosSinHoja(vb::Fecha cierre) {
+    vexadat::CaminoSalida camino = CaminoAsientosSinHoja(cierre);
+    vexadat::NombrarCargasPorVolver(*ConexionBD, camino, cierre);
     return camino;
 }
 

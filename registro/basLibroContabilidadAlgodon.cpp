@@ -2,6 +2,7 @@
 
 #include "ado/Literales.h"
 #include "datos/Balas.h"
+#include "datos/CargasPorVolver.h"
 #include "datos/CierreDelDia.h"
 #include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
@@ -74,6 +75,7 @@ std::pair<Negativa, vexadat::CaminoSalida> BorradoHojaLibro(double id) {
         camino.actos.push_back(std::move(borrar));
     }
     if (camino.actos.empty()) camino.quien = "Solo la Orvania puede anular una hoja que ya se le envió.";
+    vexadat::NombrarCargasPorVolver(*ConexionBD, camino);
     const std::string texto = vexadat::TextoSalida(camino);
     if (!ultima) {
         n.mensaje = 717;

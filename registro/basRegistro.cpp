@@ -128,7 +128,10 @@ Negativa OrdenFechaRelacion(vb::Fecha dia) {
     if (const auto ultima = FechaUltimaHojaLibro(); ultima && *ultima >= dia) {
         // A sheet before the book's last one would post an entry no book sheet could take in order.
         // Its way: the book's sheets from that day on deleted, to be made again once this sheet is.
-        const std::string salida = vexadat::TextoSalida(SalidaHojasAlgodonDesde(dia));
+        vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(dia);
+        // The sheet the way leads to would leave out the loads to type again of its day or earlier.
+        vexadat::NombrarCargasPorVolver(*ConexionBD, camino, dia);
+        const std::string salida = vexadat::TextoSalida(camino);
         if (*ultima == dia) return {.mensaje = 602, .extra = salida};
         Negativa n =
             LibroPosterior(*ultima, "No puede hacerse una hoja del Libro de Registro de fecha anterior.");
@@ -453,6 +456,8 @@ std::pair<Negativa, vexadat::CaminoSalida> BorradoRelacion(double id, vb::Fecha 
         a.hojaHasta = vb::Texto((*posteriores)(0, posteriores->Filas() - 1));
         camino.actos.push_back(std::move(a));
     }
+    // Deleted, the sheet is made again: the loads to type again of its day or earlier come back first.
+    vexadat::NombrarCargasPorVolver(*ConexionBD, camino, fecha);
     const std::string texto = camino.Texto();
     Negativa n;
     if (!ultima) {

@@ -2,10 +2,13 @@
 // words name something that differs between them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datos/CaminoSalida.h"
+#include "datos/CargasPorVolver.h"
 #include "vb/Formato.h"
 
 namespace pruebas_datos {
@@ -83,6 +86,132 @@ TEST(CaminoSalida, LasEntregasQueSeBorranDicenPorQue) {
          "control"},
     };
     for (const Caso& c : casos) EXPECT_EQ(borrar(c.desde, c.hasta, c.siguen), c.frase);
+}
+
+// The loads deleted to be typed again a way names: each centre's in one step, in day order whatever the
+// order they were noted in (a centre's numbers follow its days), before the way's first sheet or close,
+// or last when it makes none; the move that makes room for a step grows by each load it gains. A way
+// names those of the days its books reach: every day once it makes the sheets of every day from one on.
+TEST(CaminoSalida, LasCargasPorVolverVanPorDiaAntesDeLasHojas) {
+    const vb::Fecha viernes = vb::DateSerial(2026, 10, 9), sabado = vb::DateSerial(2026, 10, 10),
+                    martes = vb::DateSerial(2026, 10, 13);
+    const auto carga = [](const std::string& entrega, vb::Fecha dia) {
+        vexadat::CargaBorrada b;
+        b.entrega = entrega;
+        b.dia = dia;
+        b.neto = 1000;
+        return b;
+    };
+    const auto acto = [](T tipo, vb::Fecha dia = {}) {
+        ActoSalida a{tipo};
+        a.dia = dia;
+        return a;
+    };
+    const auto porVolver = [&](std::vector<vexadat::CargaBorrada> cargas) {
+        ActoSalida a{T::AltaEntregasBorradas};
+        a.entrega = cargas.front().entrega;
+        a.entregaHasta = cargas.back().entrega;
+        a.yaBorradas = std::move(cargas);
+        return a;
+    };
+    // A late ticket's way at centre 00: the later loads moved one on for it and one typed again after it.
+    ActoSalida mover{T::MoverEntregas};
+    mover.entrega = "01000007";
+    mover.entregaHasta = "01000008";
+    mover.paso = 2;
+    const ActoSalida suya = porVolver({carga("01000006", martes)});
+    const std::vector<ActoSalida> ticket{acto(T::DeshacerCierres, sabado), mover,
+                                         acto(T::AltaEntrega, sabado),     suya,
+                                         acto(T::HacerHojasDesde, sabado), acto(T::CerrarElDia, sabado)};
+    struct Caso {
+        const char* nombre;
+        std::vector<ActoSalida> actos;
+        std::vector<ActoSalida> porVolver;
+        std::vector<T> tipos;            // the way's acts after
+        std::vector<std::string> orden;  // the loads of its first step to type again, in order
+        long paso = 0;                   // its move forward's step after, when it has one
+    };
+    const std::vector<Caso> casos{
+        {"una anterior del mismo centro, anotada después",
+         ticket,
+         {porVolver({carga("01000004", viernes)})},
+         {T::DeshacerCierres, T::MoverEntregas, T::AltaEntrega, T::AltaEntregasBorradas, T::HacerHojasDesde,
+          T::CerrarElDia},
+         {"01000004", "01000006"},
+         3},
+        {"una del otro centro: su paso, antes de las hojas",
+         ticket,
+         {porVolver({carga("01010003", martes), carga("01010002", viernes)})},
+         {T::DeshacerCierres, T::MoverEntregas, T::AltaEntrega, T::AltaEntregasBorradas,
+          T::AltaEntregasBorradas, T::HacerHojasDesde, T::CerrarElDia},
+         {"01000006"},
+         2},
+        {"la misma ya nombrada no se repite",
+         ticket,
+         {porVolver({carga("01000006", martes)})},
+         {T::DeshacerCierres, T::MoverEntregas, T::AltaEntrega, T::AltaEntregasBorradas, T::HacerHojasDesde,
+          T::CerrarElDia},
+         {"01000006"},
+         2},
+        {"un camino que solo borra hojas: al final",
+         {acto(T::DeshacerCierres, martes), acto(T::BorrarHojasLibros, martes)},
+         {porVolver({carga("01000006", martes), carga("01000005", martes)})},
+         {T::DeshacerCierres, T::BorrarHojasLibros, T::AltaEntregasBorradas},
+         {"01000005", "01000006"}},
+        {"antes de la primera hoja del Libro de Registro que hace",
+         {acto(T::AltaEntregasQueFaltan, martes), acto(T::CrearHojaRegistro, martes),
+          acto(T::CerrarElDia, martes)},
+         {porVolver({carga("01000006", martes)})},
+         {T::AltaEntregasQueFaltan, T::AltaEntregasBorradas, T::CrearHojaRegistro, T::CerrarElDia},
+         {"01000006"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexadat::CaminoSalida camino{c.actos};
+        vexadat::AnadirCargasPorVolver(camino, c.porVolver);
+        std::vector<T> tipos;
+        for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+        EXPECT_EQ(tipos, c.tipos);
+        const auto paso = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                       [](const ActoSalida& a) { return a.tipo == T::AltaEntregasBorradas; });
+        ASSERT_NE(paso, camino.actos.end());
+        std::vector<std::string> orden;
+        for (const auto& b : paso->yaBorradas) orden.push_back(b.entrega);
+        EXPECT_EQ(orden, c.orden);
+        for (const auto& a : camino.actos)
+            if (a.tipo == T::MoverEntregas) EXPECT_EQ(a.paso, c.paso);
+    }
+
+    // What a way's books reach: the last day of the register sheets it makes or deletes and of the closes
+    // it makes or undoes; every day when it makes every day's sheets from one on; none when it only
+    // deletes the sheets of another book.
+    struct Alcance {
+        const char* nombre;
+        std::vector<ActoSalida> actos;
+        bool alguno;
+        std::optional<vb::Fecha> hasta;
+    };
+    ActoSalida cierres = acto(T::DeshacerCierres, viernes);
+    cierres.hasta = martes;
+    ActoSalida balas = acto(T::HacerHojasDesde, martes);
+    balas.libros = {"Libro de Balas"};
+    for (const Alcance& a : std::vector<Alcance>{
+             {"los cierres que deshace, hasta el último",
+              {cierres, acto(T::BorrarHojasLibros, viernes)},
+              true,
+              martes},
+             {"la hoja del Libro de Registro que hace", {acto(T::CrearHojaRegistro, sabado)}, true, sabado},
+             {"las hojas de cada día desde uno", ticket, true, std::nullopt},
+             {"solo las hojas de otro libro",
+              {acto(T::BorrarHojasLibros, viernes), balas},
+              false,
+              std::nullopt},
+         }) {
+        SCOPED_TRACE(a.nombre);
+        const vexadat::AlcanceCamino r = vexadat::AlcanceEnLosLibros(vexadat::CaminoSalida{a.actos});
+        EXPECT_EQ(r.alguno, a.alguno);
+        EXPECT_EQ(r.hasta, a.hasta);
+    }
 }
 
 }  // namespace

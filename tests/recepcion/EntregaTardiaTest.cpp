@@ -5,25 +5,31 @@
 // authority's re-opening code), store it under its own date, and the days close again.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 #include "PruebaRecepcion.h"
 #include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
+#include "datos/CargasPorVolver.h"
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
+#include "datos/LibroContabilidadAlgodon.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basFicheroDiario.h"
 #include "intercambio/basImportarEntregas.h"
 #include "intercambio/basPaquetes.h"
+#include "intercambio/basRegistrosPaquete.h"
 #include "intercambio/frmPaquetes.h"
 #include "recepcion/frmRecepcionAlgodon.h"
+#include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -1663,6 +1669,170 @@ TEST_F(CargasPorVolver, SuAnexoEsSuyoYLaQueNoVuelveSeDescarta) {
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
+// Tuesday's last load of centre 00, 01000006, deleted to be typed again once Tuesday's close and sheets
+// were undone, and left so. Each row: a way over the books that reaches Tuesday, and so would leave its
+// kilos out, names it with its kilos and quality document before the sheets it makes, or last; followed,
+// the refused act succeeds, the load is back on its day with its own quality document, and the days close
+// to Wednesday's with the books agreeing.
+class CargaPorVolverEnLosCaminos : public LibrosLlevados {
+protected:
+    void SetUp() override {
+        using T = vexadat::ActoSalida::Tipo;
+        LibrosLlevados::SetUp();
+        Hoy(14);
+        const std::string martes = "'" + vb::FechaISO(Dia(13)) + "'";
+        vexadat::ActoSalida deshacer{T::DeshacerCierres}, algodon{T::BorrarHojasAlgodon},
+            registro{T::BorrarHojasRegistro}, borrar{T::BorrarEntregas};
+        deshacer.dia = deshacer.hasta = Dia(13);
+        algodon.hoja = Valor("SELECT Numero_Hoja FROM Libro_Contabilidad_Algodon WHERE Fecha = " + martes);
+        registro.hoja =
+            Valor("SELECT Numero_Relacion FROM Relacion_De_Entradas WHERE Fecha_Relacion = " + martes);
+        borrar.entrega = borrar.entregaHasta = "01000006";
+        Seguir({{deshacer, algodon, registro, borrar}}, "", "");
+        ASSERT_EQ(borradas.size(), 1u);
+        ASSERT_EQ(vexadat::CargasPorVolver(*ConexionBD).size(), 1u);
+    }
+    // The acts of a way over the books, each through its window or routine.
+    void SeguirEnLosLibros(const vexadat::CaminoSalida& camino) {
+        using T = vexadat::ActoSalida::Tipo;
+        for (const auto& a : camino.actos) {
+            SCOPED_TRACE(a.Frase());
+            switch (a.tipo) {
+                case T::BorrarHojasLibros: {
+                    // The raw-cotton book's sheets of that day or later, the last first, in its window.
+                    ASSERT_EQ(a.libros, std::vector<std::string>{vexadat::kLibroAlgodonBruto});
+                    const std::string desde = "'" + vb::FechaISO(a.dia) + "'";
+                    while (const long hojas =
+                               Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + desde)) {
+                        vexadat::ActoSalida ultima{T::BorrarHojasAlgodon};
+                        ultima.hoja = Valor("SELECT max(Numero_Hoja) FROM Libro_Contabilidad_Algodon");
+                        BorrarHojasAlgodon(ultima);
+                        ASSERT_EQ(Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= " + desde),
+                                  hojas - 1);
+                    }
+                    break;
+                }
+                case T::CrearHojaRegistro: {
+                    TotalesRelacion t;
+                    ASSERT_EQ(ValidarEntregas({SiguienteNumeroRelacion(), a.dia, personal}, t),
+                              ResultadoRelacion::Guardada);
+                    break;
+                }
+                case T::CrearHojaLibro: {
+                    frmLibroContabilidadAlgodon libro;
+                    libro.Load();
+                    ventanas::PonerTexto(libro.txtNumeroHoja, SiguienteNumeroHoja());
+                    ASSERT_TRUE(libro.GuardarHoja(a.dia, personal));
+                    break;
+                }
+                case T::CerrarElDia:
+                    CerrarHasta(std::max(a.dia, a.hasta), Diario());
+                    break;
+                default:
+                    Seguir({{a}}, "", "");
+            }
+        }
+    }
+};
+
+TEST_P(CargaPorVolverEnLosCaminos, LaNombraCadaCaminoQueLlegaASuDiaHastaElCierre) {
+    using T = vexadat::ActoSalida::Tipo;
+    const long anexo = anexos.at(0);
+    struct Caso {
+        std::string nombre;
+        // The refused act, its way read as its refusal reads it, and what it said; then the refused act
+        // again, once the way is followed (nothing when the way itself ends in it).
+        std::function<vexadat::CaminoSalida(std::string& dicho)> rechazar;
+        std::function<void()> despues;
+    };
+    const std::vector<Caso> casos{
+        {"las entregas sin hoja del cierre del martes",
+         [](std::string& dicho) {
+             dicho = TextoEntregasSinHoja(Dia(13));
+             return SalidaEntregasSinHoja(Dia(13));
+         },
+         // The raw-cotton book takes Tuesday's entry within the week, before Wednesday's.
+         [this] {
+             frmLibroContabilidadAlgodon libro;
+             libro.Load();
+             ventanas::PonerTexto(libro.txtNumeroHoja, SiguienteNumeroHoja());
+             EXPECT_TRUE(libro.GuardarHoja(Dia(13), personal)) << testing::PrintToString(Mensajes());
+         }},
+        {"la hoja del Libro de Registro del martes tras la hoja del libro de algodón de ese día",
+         [this](std::string& dicho) {
+             // A raw-cotton movement of Tuesday, and its sheet, made before the register sheet.
+             oContabilidadAlgodon->LimpiarCampos();
+             oContabilidadAlgodon->FechaAsiento(Dia(13));
+             oContabilidadAlgodon->EntradaSalida("S");
+             oContabilidadAlgodon->Concepto("MERMA");
+             oContabilidadAlgodon->Cantidad(100);
+             oContabilidadAlgodon->IdLibroContabilidad(0);
+             oContabilidadAlgodon->IdRelacionEntrada(0);
+             oContabilidadAlgodon->Añadir(false, 0);
+             frmLibroContabilidadAlgodon libro;
+             libro.Load();
+             ventanas::PonerTexto(libro.txtNumeroHoja, SiguienteNumeroHoja());
+             EXPECT_TRUE(libro.GuardarHoja(Dia(13), personal));
+             Mensajes();
+             TotalesRelacion t;
+             EXPECT_EQ(ValidarEntregas({SiguienteNumeroRelacion(), Dia(13), personal}, t),
+                       ResultadoRelacion::Rechazada);
+             const auto m = Mensajes();
+             dicho = m.empty() ? std::string() : m.back();
+             vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(Dia(13));
+             vexadat::NombrarCargasPorVolver(*ConexionBD, camino, Dia(13));
+             return camino;
+         },
+         [this] {
+             HacerHojasDesde(Dia(13));
+             CerrarHasta(Dia(13), Diario());
+         }},
+    };
+    const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.nombre);
+    std::string dicho;
+    const vexadat::CaminoSalida camino = c.rechazar(dicho);
+    ASSERT_TRUE(camino.quien.empty()) << camino.quien;
+    // Named whole, before the first sheet or close the way makes, and said so.
+    const auto vuelta = std::find_if(camino.actos.begin(), camino.actos.end(),
+                                     [](const auto& a) { return a.tipo == T::AltaEntregasBorradas; });
+    ASSERT_NE(vuelta, camino.actos.end()) << camino.Numerado();
+    ASSERT_EQ(vuelta->yaBorradas.size(), 1u);
+    EXPECT_EQ(vuelta->yaBorradas[0].entrega, "01000006");
+    EXPECT_EQ(vuelta->yaBorradas[0].dia, Dia(13));
+    EXPECT_EQ(vuelta->yaBorradas[0].anexo, anexo);
+    EXPECT_GT(vuelta->yaBorradas[0].neto, 0);
+    for (auto a = camino.actos.begin(); a != vuelta; ++a)
+        EXPECT_TRUE(a->tipo != T::CrearHojaRegistro && a->tipo != T::CrearHojaLibro &&
+                    a->tipo != T::HacerHojasDesde && a->tipo != T::CerrarElDia)
+            << camino.Numerado();
+    const std::string frase = vuelta->Frase();
+    EXPECT_NE(dicho.find(frase.substr(1)), std::string::npos) << dicho;
+    EXPECT_NE(dicho.find(vuelta->yaBorradas[0].Nombre()), std::string::npos) << dicho;
+
+    SeguirEnLosLibros(camino);
+    if (c.despues) c.despues();
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas WHERE Fecha_Descarte IS NULL"), 0);
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas().at("00/000006").anexo, anexo);
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas().at("00/000006").dia, Dia(13));
+    for (const std::string cen : {"00", "01"}) {
+        const long n =
+            static_cast<long>(vb::Val(Valor(
+                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
+            1;
+        gin->Entrega(cen, n, Dia(14), 7000 + static_cast<long>(vb::Val(cen)) * 100 + n);
+    }
+    std::string cierre;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+    EXPECT_EQ(cierres.back().first, Dia(14));
+    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargaPorVolverEnLosCaminos, ::testing::Range(0, 2));
+
 // A grower's declaration without aid application goes with his load deleted to be typed again, under the
 // note, and comes back with the load: stored again, it keeps the declaration's order.
 TEST_F(LibrosLlevados, LaCargaQueVuelveConservaSuDeclaracion) {
@@ -1721,6 +1891,63 @@ std::map<double, std::pair<std::string, std::string>> CargasEnteras() {
             if (g.Fields(i).Name() == "Id_Entrega")
                 cargas[vb::CDbl(g.Fields(i).Value())].second += fila(g, {});
     return cargas;
+}
+
+// A load's records in the daily files under their own names (a file set aside is not sent), by its
+// centre and number ("00/000005"), from the last file that carries it: its delivery line (8C) and its
+// growers' lines (8Q), each with the file's running numbers blanked and, in the delivery line, its number
+// too (`numero` gets the number it bears there).
+struct RegistroDiario {
+    long fichero = 0;
+    std::string lineas, numero;
+};
+std::map<std::string, RegistroDiario> RegistrosDiarios() {
+    const auto blanco = [](std::string linea, std::string_view codigo,
+                           std::initializer_list<std::string_view> campos) {
+        for (const auto& c : Diseno(codigo).Campos)
+            if (std::find(campos.begin(), campos.end(), c.Nombre) != campos.end())
+                linea.replace(static_cast<std::size_t>(c.Posicion - 1), static_cast<std::size_t>(c.Ancho),
+                              static_cast<std::size_t>(c.Ancho), ' ');
+        return linea;
+    };
+    const auto campo = [](const std::string& linea, std::string_view nombre) {
+        for (const auto& c : Diseno("8C").Campos)
+            if (c.Nombre == nombre)
+                return linea.substr(static_cast<std::size_t>(c.Posicion - 1),
+                                    static_cast<std::size_t>(c.Ancho));
+        return std::string();
+    };
+    std::map<std::string, RegistroDiario> registros;
+    std::error_code ec;
+    for (const auto& f : std::filesystem::directory_iterator(CarpetaFicheroDiario(), ec)) {
+        const std::string nombre = f.path().filename().string();
+        const long n =
+            nombre.size() == 12 && nombre.rfind("X10", 0) == 0 ? std::atol(nombre.substr(3, 5).c_str()) : 0;
+        if (n == 0 || nombre != FormarNombrePaquete("10", n)) continue;
+        std::ifstream in(f.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        std::string carga;  // the load whose lines follow
+        std::istringstream lineas(bytes.str());
+        for (std::string l; std::getline(lineas, l);) {
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+            const std::string codigo = l.substr(0, 2);
+            if (codigo == "8C") {
+                carga = campo(l, "centro") + "/" + campo(l, "entrega");
+                RegistroDiario& r = registros[carga];
+                if (r.fichero > n) {
+                    carga.clear();
+                    continue;
+                }
+                r = {n, blanco(l, "8C", {"numero", "entrega"}), campo(l, "entrega")};
+            } else if (codigo == "8Q" && !carga.empty()) {
+                registros[carga].lineas += "\n" + blanco(l, "8Q", {"numero"});
+            } else {
+                carga.clear();
+            }
+        }
+    }
+    return registros;
 }
 
 // The number each load bears, by its Id.
@@ -1850,6 +2077,7 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
     const auto antes = CargasEnteras();
     const auto numerosAntes = NumerosDeLasCargas();
     const auto totalesAntes = TotalesPorDia(Dia(14));
+    const auto diariosAntes = RegistrosDiarios();
     const std::string calidad = "990001";
     vexadat::CaminoSalida camino;
     std::string dicho;
@@ -1928,6 +2156,33 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
             era.substr(0, 3) +
                 vb::Format(vb::Variant(static_cast<std::int32_t>(vb::Val(era.substr(3)) + paso)), "000000"))
             << era;
+    }
+    // The daily files sent after the move: each load of before that a file carried is carried again
+    // under the number it bears now, its record what it was but that number (an annulled load still
+    // annulled, a multiple one with its growers' lines), the loads the program moved under their new
+    // numbers in a file made after the move.
+    const auto diarios = RegistrosDiarios();
+    std::size_t movidasEnFichero = 0;
+    for (const auto& [id, era] : numerosAntes) {
+        if (id == borrada || !diariosAntes.count(era)) continue;
+        const std::string& ahora = numeros.at(id);
+        ASSERT_EQ(diarios.count(ahora), 1u) << era;
+        const RegistroDiario& r = diarios.at(ahora);
+        EXPECT_EQ(r.numero, ahora.substr(3)) << era;
+        EXPECT_EQ(r.lineas, diariosAntes.at(era).lineas) << era;
+        if (era != ahora) ++movidasEnFichero;
+    }
+    EXPECT_EQ(movidasEnFichero, 2u);
+    if (Caso().nombre == "la primera anulada, la segunda válida") {
+        const std::string anulada =
+            numeros.at(std::find_if(numerosAntes.begin(), numerosAntes.end(), [](const auto& n) {
+                           return n.second == "00/000005";
+                       })->first);
+        std::string linea = diarios.at(anulada).lineas;
+        linea = linea.substr(0, linea.find('\n'));
+        for (const auto& c : Diseno("8C").Campos)
+            if (c.Nombre == "anulada")
+                EXPECT_EQ(linea.substr(static_cast<std::size_t>(c.Posicion - 1), 1), "S") << anulada;
     }
     // The register and the raw-cotton book: every day's totals as they were but the ticket's day (which
     // gains it) or the deleted load's.
