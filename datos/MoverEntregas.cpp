@@ -1,8 +1,10 @@
 #include "datos/MoverEntregas.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "ado/ado.h"
+#include "datos/NumeroEntrega.h"
 #include "vb/Conversion.h"
 #include "vb/Fecha.h"
 #include "vb/Formato.h"
@@ -109,6 +111,40 @@ std::string MoverEntregas(ado::Connection& c, const ActoSalida& acto, std::vecto
     if (acto.paso > 0) std::reverse(hechas.begin(), hechas.end());
     if (movidas) *movidas = std::move(hechas);
     return {};
+}
+
+std::vector<ActoSalida> MoverParaCerrarHuecos(ado::Connection& c, const std::string& factoria,
+                                              const std::string& centro, std::vector<double> borradas) {
+    std::vector<ActoSalida> actos;
+    if (borradas.empty()) return actos;
+    double ultima = 0;
+    {
+        ado::Recordset rs;
+        rs.Open("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ?", c,
+                ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro)});
+        if (rs.Eof() || !Hay(rs.Fields(0).Value())) return actos;
+        ultima = vb::Val(vb::Texto(rs.Fields(0).Value()));
+    }
+    const auto nombre = [&](double n) { return factoria + centro + NumeroEntregaCorto(Seis(n)); };
+    std::sort(borradas.begin(), borradas.end(), std::greater<>());
+    borradas.erase(std::unique(borradas.begin(), borradas.end()), borradas.end());
+    for (std::size_t i = 0; i < borradas.size();) {
+        // The run from `hasta` down to `desde`, its numbers all deleted.
+        const double hasta = borradas[i];
+        std::size_t j = i + 1;
+        while (j < borradas.size() && borradas[j] == borradas[j - 1] - 1) ++j;
+        const double desde = borradas[j - 1], largo = hasta - desde + 1;
+        i = j;
+        if (hasta >= ultima) continue;  // none follows it
+        ActoSalida a{ActoSalida::Tipo::MoverEntregas};
+        a.centro = centro;
+        a.entrega = nombre(hasta + 1);
+        a.entregaHasta = nombre(ultima);
+        a.paso = -static_cast<long>(largo);
+        actos.push_back(std::move(a));
+        ultima -= largo;
+    }
+    return actos;
 }
 
 std::string TextoEntregasMovidas(const std::vector<CargaMovida>& movidas) {

@@ -32,6 +32,14 @@ struct CargaMovida {
 // with nothing written; empty once moved, `movidas` getting each load in number order.
 std::string MoverEntregas(ado::Connection& c, const ActoSalida& acto, std::vector<CargaMovida>* movidas);
 
+// The moves that close a centre's numbering up once several of its loads (`borradas`, their numbers)
+// were deleted from the middle: one per run of consecutive deleted numbers that loads follow, from the
+// last run down to the first, each moving every load after its run back by the run's length, so each
+// act moves the centre's loads from the one after its run to its last, as MoverEntregas asks. Read by
+// index, outside the write: MoverEntregas reads each again under its lock. Empty when no load follows.
+std::vector<ActoSalida> MoverParaCerrarHuecos(ado::Connection& c, const std::string& factoria,
+                                              const std::string& centro, std::vector<double> borradas);
+
 // What the clerk is told once they are moved: the control documents to withdraw and their new numbers.
 std::string TextoEntregasMovidas(const std::vector<CargaMovida>& movidas);
 

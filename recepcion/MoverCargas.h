@@ -15,6 +15,12 @@ std::string PreguntaMoverEntregas(const vexadat::ActoSalida& acto);
 // The move, under its own write lock, the clerk having said yes: false after telling why it could not
 // (another workstation changed the centre's numbers meanwhile), nothing moved.
 bool MoverEntregasEnTransaccion(const vexadat::ActoSalida& acto);
+// The same for several moves the clerk accepts at once, in their order: "¿Desea que el programa mueva
+// ahora, por este orden, ...?".
+std::string PreguntaMoverEntregas(const std::vector<vexadat::ActoSalida>& actos);
+// The moves, in their order, under one write lock: all or none. False after telling why one could not,
+// nothing moved.
+bool MoverEntregasEnTransaccion(const std::vector<vexadat::ActoSalida>& actos);
 // The loads moved named with their new numbers, and their new control documents printed if the clerk
 // asks for them.
 void ContarEntregasMovidas(const std::vector<vexadat::CargaMovida>& movidas);

@@ -4,6 +4,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include "Informes/Informes.h"
@@ -440,23 +441,37 @@ void frmRecepcionAlgodon::AccionBorrar() {
     mensaje += borrados.size() == 1
                    ? "\rRetire su documento de control, el Nº " + lista + ", que deja de valer."
                    : "\rRetire sus documentos de control, que dejan de valer: " + lista + ".";
-    // One deleted for good from the middle of its centre's numbers: the way's next act is the program's,
+    // Deleted for good from the middle of their centre's numbers: the way's next act is the program's,
     // the later ones moved back whole, offered here; a later one only the authority can renumber stays.
-    const std::optional<vexadat::ActoSalida> mover = [&]() -> std::optional<vexadat::ActoSalida> {
-        if (anotar || !unica || borrados.size() != 1) return std::nullopt;
+    // One deleted: its own way says so. Several: a move per run of deleted numbers that loads follow,
+    // the last run first, all in one write.
+    std::vector<vexadat::ActoSalida> mover;
+    if (!anotar && unica && borrados.size() == 1) {
         for (const vexadat::ActoSalida& a : unica->Camino().actos)
-            if (a.tipo == vexadat::ActoSalida::Tipo::MoverEntregas) return a;
-        return std::nullopt;
-    }();
-    if (!mover) {
+            if (a.tipo == vexadat::ActoSalida::Tipo::MoverEntregas) mover.push_back(a);
+    } else if (!anotar && borrados.size() > 1) {
+        // Gin, centre and six digits: the list's document number.
+        std::map<std::string, std::vector<double>> porCentro;
+        for (const std::string& n : borrados) porCentro[n.substr(0, 4)].push_back(vb::Val(n.substr(4)));
+        Atender(NombreVentana, "AccionBorrar", [&] {
+            for (const auto& [centro, numeros] : porCentro)
+                for (vexadat::ActoSalida& a : vexadat::MoverParaCerrarHuecos(*ConexionBD, centro.substr(0, 2),
+                                                                             centro.substr(2, 2), numeros))
+                    mover.push_back(std::move(a));
+        });
+    }
+    if (mover.empty()) {
         ventanas::Avisar(mensaje);
         return;
     }
-    if (ventanas::UI().MsgBox(mensaje + "\rFalta ahora su número en la numeración de su centro." +
-                                  PreguntaMoverEntregas(*mover),
-                              ventanas::vbYesNo | ventanas::vbQuestion) != ventanas::vbYes)
+    if (ventanas::UI().MsgBox(
+            mensaje +
+                (borrados.size() == 1 ? "\rFalta ahora su número en la numeración de su centro."
+                                      : "\rFaltan ahora sus números en la numeración de su centro.") +
+                PreguntaMoverEntregas(mover),
+            ventanas::vbYesNo | ventanas::vbQuestion) != ventanas::vbYes)
         return;
-    Atender(NombreVentana, "AccionBorrar", [&] { MoverEntregasEnTransaccion(*mover); });
+    Atender(NombreVentana, "AccionBorrar", [&] { MoverEntregasEnTransaccion(mover); });
     CargarRejillaRecepcionAlgodon();
 }
 

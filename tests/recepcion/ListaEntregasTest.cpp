@@ -146,7 +146,9 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     // another day, goes only once the clerk is asked, naming the control document to withdraw and the
     // register sheet the hole will refuse.
     Seleccionar(g, {"0100000001", "0100000002", "0100000003"});
-    for (int r : {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes, ventanas::vbYes, ventanas::vbNo})
+    // The two deleted leave a gap before 01000004: the move offered last is refused here.
+    for (int r :
+         {ventanas::vbYes, ventanas::vbNo, ventanas::vbYes, ventanas::vbYes, ventanas::vbNo, ventanas::vbNo})
         ui->ResponderMsgBox(r);
     f->Lista().Pulsar("Borrar");
     const auto m = Mensajes();
@@ -175,7 +177,8 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
                   hueco + "01000004" + hoja + "15/10/2023" + otra);
     EXPECT_EQ(m.back(),
               "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 0100000003, "
-              "0100000002.");
+              "0100000002.\rFaltan ahora sus números en la numeración de su centro.\r¿Desea que el programa "
+              "mueva ahora la entrega 01000004 2 números atrás, con todo lo que es?");
     EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"0100000001", "0100000004"}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega=" + vexa::IdSql(primera)),
               1);
@@ -193,6 +196,125 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     EXPECT_EQ(Entregas(), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Sin_Solicitud"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega"), 0);
+}
+
+// Several loads deleted for good from the middle of their centre's numbers: the list offers the
+// program's move once they are gone, one per run of deleted numbers that loads follow, the last run first,
+// all in one write. Each row: the loads deleted and the answer; the centre's loads then, each by its Id
+// (a moved one is the same load under another number, its growers with it).
+TEST_F(ListaEntregas, BorradasVariasDelMedioElProgramaCierraLosHuecos) {
+    struct Caso {
+        const char* nombre;
+        std::vector<std::string> borrar;
+        std::string pregunta;  // the move offered; empty when none
+        int respuesta;
+        std::vector<int> quedan;  // which of the six (1 to 6), in number order from 000001
+    };
+    const std::vector<Caso> casos{
+        {"dos huecos sueltos",
+         {"0100000002", "0100000004"},
+         "¿Desea que el programa mueva ahora, por este orden, las entregas de la 01000005 a la 01000006 un "
+         "número atrás y las entregas de la 01000003 a la 01000005 un número atrás, cada una con todo lo que "
+         "es?",
+         ventanas::vbYes,
+         {1, 3, 5, 6}},
+        {"un hueco de dos",
+         {"0100000002", "0100000003"},
+         "¿Desea que el programa mueva ahora las entregas de la 01000004 a la 01000006 2 números atrás, cada "
+         "una con todo lo que es?",
+         ventanas::vbYes,
+         {1, 4, 5, 6}},
+        {"un hueco y el final",
+         {"0100000003", "0100000005", "0100000006"},
+         "¿Desea que el programa mueva ahora la entrega 01000004 un número atrás, con todo lo que es?",
+         ventanas::vbYes,
+         {1, 2, 4}},
+        {"los últimos: no queda hueco", {"0100000005", "0100000006"}, "", ventanas::vbOK, {1, 2, 3, 4}},
+        {"ofrecido y rehusado",
+         {"0100000002", "0100000004"},
+         "¿Desea que el programa mueva ahora, por este orden,",
+         ventanas::vbNo,
+         {1, 0, 3, 0, 5, 6}},
+    };
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    const double juan = Tercero("77777777B", "LARA", "", "JUAN");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexa::ConexionBD->Execute("DELETE FROM Cultivadores_Entrega");
+        vexa::ConexionBD->Execute("DELETE FROM Entregas");
+        std::vector<double> ids;
+        for (int n = 1; n <= 6; ++n) {
+            // The fourth, multiple, with two growers.
+            const double id = Entrega("00000" + std::to_string(n), 1000 * n, F(15, 10), n == 4);
+            Cultivador(id, eva, n == 4 ? 1000 : 1000 * n);
+            if (n == 4) Cultivador(id, juan, 3000);
+            ids.push_back(id);
+        }
+        const auto cultivadores = [this](double id) {
+            return Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega = " + vexa::IdSql(id));
+        };
+        auto f = Abrir();
+        auto& g = *f->grdRecepcionAlgodon;
+        g.LimpiarSeleccionFilas();
+        const auto filas = Celdas(g, "NumeroPartida");
+        for (std::size_t i = 0; i < filas.size(); ++i)
+            if (std::find(c.borrar.begin(), c.borrar.end(), filas[i]) != c.borrar.end())
+                g.SeleccionarFila(static_cast<int>(i));
+        ui->OlvidarInteracciones();
+        // Sure, deleted for good, each leaving a gap asked about.
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderMsgBox(ventanas::vbNo);
+        // Asked about one only when a load it leaves follows it (they go from the last).
+        for (const std::string& b : c.borrar) {
+            const long n = std::stol(b.substr(4));
+            bool sigue = false;
+            for (long o = n + 1; o <= 6; ++o)
+                sigue = sigue || std::none_of(c.borrar.begin(), c.borrar.end(), [o](const std::string& x) {
+                            return std::stol(x.substr(4)) == o;
+                        });
+            if (sigue) ui->ResponderMsgBox(ventanas::vbYes);
+        }
+        ui->ResponderMsgBox(c.respuesta);
+        if (c.respuesta == ventanas::vbYes) ui->ResponderMsgBox(ventanas::vbNo);  // no printing
+        f->Lista().Pulsar("Borrar");
+        const auto m = Mensajes();
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        const auto oferta = std::find_if(m.begin(), m.end(), [](const std::string& t) {
+            return t.find("¿Desea que el programa mueva ahora") != std::string::npos;
+        });
+        if (c.pregunta.empty()) {
+            EXPECT_EQ(oferta, m.end()) << *oferta;
+        } else {
+            ASSERT_NE(oferta, m.end()) << testing::PrintToString(m);
+            EXPECT_NE(
+                oferta->find("\rFaltan ahora sus números en la numeración de su centro.\r" + c.pregunta),
+                std::string::npos)
+                << *oferta;
+        }
+        // Each load left by its Id: the number it bears, its growers with it.
+        std::vector<int> quedan;
+        if (c.respuesta == ventanas::vbNo) {
+            for (int n = 1; n <= 6; ++n)
+                quedan.push_back(
+                    Numero("SELECT Count(*) FROM Entregas WHERE Id = " + vexa::IdSql(ids[n - 1]) +
+                           " AND Numero_Entrega = '00000" + std::to_string(n) + "'") > 0
+                        ? n
+                        : 0);
+        } else {
+            for (long n = 1; n <= static_cast<long>(c.quedan.size()); ++n) {
+                const vb::Variant id =
+                    Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '00000" + std::to_string(n) + "'");
+                const auto era = std::find(ids.begin(), ids.end(), vb::CDbl(id));
+                quedan.push_back(era == ids.end() ? 0 : static_cast<int>(era - ids.begin()) + 1);
+            }
+        }
+        EXPECT_EQ(quedan, c.quedan);
+        EXPECT_EQ(Entregas(), static_cast<long>(6 - c.borrar.size()));
+        if (std::find(c.quedan.begin(), c.quedan.end(), 4) != c.quedan.end()) {
+            EXPECT_EQ(cultivadores(ids[3]), 2);
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
 }
 
 TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
