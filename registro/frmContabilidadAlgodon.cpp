@@ -1,5 +1,7 @@
 #include "registro/frmContabilidadAlgodon.h"
 
+#include "datos/CierreDelDia.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolBar>
@@ -67,7 +69,14 @@ bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion) {
     // No sheet bears a day the books never take: a movement an older build stored on one stays open to
     // be corrected or deleted whatever the closes after it.
     if (!oLibroContabilidadAlgodon->DiaNoAdmitido(*ConexionBD, fecha).empty()) return false;
-    ventanas::Avisar("Siete días posteriores a la fecha de este asiento está cerrado.\r" + accion,
+    // Its way: the closes that made the week final undone, and the book's sheets from its day deleted.
+    vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(fecha);
+    if (camino.Vacio())
+        if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, fecha, 7))
+            camino.actos.push_back(std::move(*deshacer));
+    const std::string salida = vexadat::TextoSalida(camino);
+    ventanas::Avisar("Siete días posteriores a la fecha de este asiento está cerrado.\r" + accion +
+                         (salida.empty() ? "" : "\r" + salida),
                      ventanas::vbExclamation);
     return true;
 }

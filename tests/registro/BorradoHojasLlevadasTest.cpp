@@ -7,6 +7,7 @@
 // and the gin closes its next day.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +28,8 @@
 #include "productos/basContabilidadProductos.h"
 #include "productos/frmLibroProductosDesmotacion.h"
 #include "registro/basBorradoHojas.h"
+#include "registro/basLibroContabilidadAlgodon.h"
+#include "registro/frmContabilidadAlgodon.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "registro/frmRelacionDeEntradas.h"
 #include "shell/Globales.h"
@@ -370,6 +373,82 @@ TEST_P(BorradoDeHojas, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
     gin->Llevar(F(16), F(16));
     EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
 }
+
+// A raw-cotton movement typed for a day the book has a sheet of is refused naming its way: the closes
+// that keep the book's sheets from that day undone, then those sheets deleted, the last first. Each row:
+// the day, and the acts of its way. Followed through the functions the windows call, the save refused
+// stores the movement as it was typed, the sheets are made again (the movement on its day's), the days
+// are closed again and sent, and the gin closes its next day.
+class MovimientoConHoja : public HojasLlevadas, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MovimientoConHoja, SigueSuCaminoYSeGuardaHastaElCierreSiguiente) {
+    struct Caso {
+        const char* nombre;
+        int dia;
+        std::string razon;  // the refusal's words before its way
+        std::vector<Acto> actos;
+    };
+    const std::vector<Caso> casos{
+        {"el jueves de la semana abierta",
+         12,
+         "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
+         "fecha.\n",
+         {Acto::BorrarHojasLibros}},
+        // The week a close made final says so first, with the same way.
+        {"el miércoles de la semana enviada",
+         4,
+         "Siete días posteriores a la fecha de este asiento está cerrado.\rNo se procesará la acción "
+         "solicitada.",
+         {Acto::DeshacerCierres, Acto::BorrarHojasLibros}},
+    };
+    const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.nombre);
+    auto m = std::make_unique<frmContabilidadAlgodon>();
+    m->Load();
+    m->AccionAñadir();
+    ventanas::PonerTexto(m->txtFechaAsiento, TextoDia(F(c.dia)));
+    m->cboEntradaSalida->setCurrentIndex(m->cboEntradaSalida->findText("SALIDA"));
+    ventanas::PonerTexto(m->txtConcepto, "MERMA");
+    ventanas::PonerTexto(m->txtCantidad, "50");
+    Mensajes();
+    m->cmdAceptar_Click();
+    const std::vector<std::string> dicho = Mensajes();
+    ASSERT_EQ(dicho.size(), 1u);
+    const vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(F(c.dia));
+    EXPECT_EQ(EnUnaLinea(dicho[0]), EnUnaLinea(c.razon + "\r" + vexadat::TextoSalida(camino)));
+    EXPECT_EQ(Estado(), llevado);
+    std::vector<Acto> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, c.actos) << vexadat::TextoSalida(camino);
+    for (std::size_t k = 0; k < camino.actos.size(); ++k)
+        ASSERT_EQ(Hacer(camino.actos[k]), "") << "acto " << k + 1 << ": " << camino.actos[k].Frase();
+
+    // The save refused, as typed, stores it now.
+    Mensajes();
+    m->cmdAceptar_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon WHERE Concepto = 'MERMA' AND Cantidad = 50 AND "
+                     "Entrada_Salida = 'S' AND Fecha_Asiento = '" +
+                     vb::FechaISO(F(c.dia)) + "'"),
+              1);
+    m.reset();
+    Rehacer();
+    EXPECT_EQ(
+        Valor("SELECT L.Fecha FROM Contabilidad_Algodon A INNER JOIN Libro_Contabilidad_Algodon L ON L.Id = "
+              "A.Id_Libro_Contabilidad WHERE A.Concepto = 'MERMA'")
+            .substr(0, 10),
+        TextoDia(F(c.dia)).substr(0, 10));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    // Every close the way undid is made and sent again.
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres())
+        EXPECT_NE(paquete, 0) << TextoDia(dia);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesmotadoraLlevada, MovimientoConHoja, ::testing::Range(0, 2));
 
 // A products book's sheet of that day, deleted as its window deletes it; its words from the window.
 Intento HojaProductos(HojasLlevadas& p, const std::string& letra, int dia) {

@@ -88,11 +88,12 @@ TEST_F(Libro, LasNegativasDelAlta) {
     EXPECT_EQ(Mensajes().front().rfind("Existen apuntes en el libro con fecha anterior", 0), 0u);
     Añadir(Dia(9));  // no movement on the date
     EXPECT_EQ(Mensajes().front().rfind("No se puede realizar una hoja del libro", 0), 0u);
-    CerrarDia(Dia(17));  // the date + 7 is closed
+    CerrarDia(Dia(17));  // the date + 7 is closed: its way undoes that close
     Añadir(Dia(10));
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"Siete días posteriores a la fecha de este asiento está cerrado.\r"
-                                       "No se procesará la acción solicitada."});
+                                       "No se procesará la acción solicitada.\rAntes, deshaga en Cierre del "
+                                       "Día el cierre del día 17/10/2023."});
     EXPECT_TRUE(Hojas().empty());
     EXPECT_FALSE(f->fraDatosHojaLibro->isHidden());
 }
@@ -563,7 +564,8 @@ TEST_F(Movimientos, ElAltaSeRechazaEnFechaDeHojaOConLaSemanaCerrada) {
     f->cmdAceptar_Click();
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{"Siete días posteriores a la fecha de este asiento está cerrado.\r"
-                                       "No se procesará la acción solicitada."});
+                                       "No se procesará la acción solicitada.\rAntes, deshaga en Cierre del "
+                                       "Día el cierre del día 23/10/2023."});
     EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
 }
 
