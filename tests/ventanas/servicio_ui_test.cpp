@@ -11,8 +11,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "Comun.h"
 #include "vb/ErrorVB.h"
@@ -102,6 +107,90 @@ TEST(CajaMensajeQt, ElTextoSePuedeSeleccionarYCopiar) {
     etiqueta->setSelection(0, etiqueta->text().size());
     EXPECT_EQ(etiqueta->selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
               QStringLiteral("Antes, por este orden:\n1. Borre la hoja.\n2. Vuelva a crearla."));
+}
+
+// A refusal naming thousands of records: the box keeps within the screen with its buttons in sight, its
+// text whole in an area that scrolls to the last line, and its keys as every box has them (Return the
+// default answer, Esc the closing one, the letter of a button). A short text keeps the plain box.
+TEST(CajaMensajeQt, UnTextoMuyLargoSeDesplazaConLosBotonesALaVista) {
+    std::string largo = "No se puede hacer la hoja: estas balas son anteriores a la última hoja.\r";
+    for (int i = 1; i <= 2500; ++i)
+        largo += "Bala 00/" + std::to_string(100000 + i) + " de la entrega 00/" + std::to_string(i) +
+                 ", fecha 07/09/2026.\r";
+    largo += "Antes, por este orden:\r1. Borre la hoja.\r2. Vuelva a crearla.";
+    const QString esperado = QString::fromStdString(largo).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    struct Caso {
+        const char* nombre;
+        int estilo;
+        std::function<void(QMessageBox&)> responder;
+        int resultado;
+    };
+    const auto tecla = [](Qt::Key k, const QString& texto = {}) {
+        return [k, texto](QMessageBox& caja) {
+            QWidget* foco = caja.focusWidget() ? caja.focusWidget() : &caja;
+            QKeyEvent pulsar(QEvent::KeyPress, k, Qt::NoModifier, texto);
+            QApplication::sendEvent(foco, &pulsar);
+            QKeyEvent soltar(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+            QApplication::sendEvent(foco, &soltar);
+        };
+    };
+    const std::vector<Caso> casos{
+        {"Intro en un aviso", vbOKOnly | vbExclamation, tecla(Qt::Key_Return), vbOK},
+        {"Intro en una pregunta con No por defecto", vbYesNo | vbQuestion | vbDefaultButton2,
+         tecla(Qt::Key_Return), vbNo},
+        {"Esc en una pregunta", vbYesNo | vbQuestion, tecla(Qt::Key_Escape), vbNo},
+        {"la letra de Sí", vbYesNo | vbQuestion | vbDefaultButton2, tecla(Qt::Key_S, QStringLiteral("s")),
+         vbYes},
+    };
+    ServicioUIQt real;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caja, nullptr);
+            visto = true;
+            const QRect pantalla = caja->screen()->availableGeometry();
+            EXPECT_TRUE(pantalla.contains(caja->frameGeometry())) << caja->frameGeometry().height();
+            ASSERT_EQ(caja->buttons().size(), c.estilo & vbYesNo ? 2 : 1);
+            for (QAbstractButton* b : caja->buttons()) {
+                EXPECT_TRUE(b->isVisible());
+                const QRect enPantalla(b->mapToGlobal(QPoint(0, 0)), b->size());
+                EXPECT_TRUE(pantalla.contains(enPantalla)) << b->text().toStdString();
+                EXPECT_TRUE(caja->rect().contains(QRect(b->mapTo(caja, QPoint(0, 0)), b->size())));
+            }
+            auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(etiqueta, nullptr);
+            EXPECT_EQ(etiqueta->text(), esperado);
+            EXPECT_TRUE(etiqueta->textInteractionFlags() & Qt::TextSelectableByMouse);
+            auto* area = caja->findChild<QScrollArea*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->widget(), etiqueta);
+            // The whole text is the area's, and its end is reached by scrolling.
+            QScrollBar* barra = area->verticalScrollBar();
+            EXPECT_GT(barra->maximum(), 0);
+            EXPECT_GE(etiqueta->height(), etiqueta->heightForWidth(etiqueta->width()));
+            barra->setValue(barra->maximum());
+            EXPECT_EQ(barra->value() + area->viewport()->height(), etiqueta->height());
+            // Nothing cut at the right: the lines wrap within the area.
+            EXPECT_LE(etiqueta->width(), area->viewport()->width());
+            c.responder(*caja);
+            // A key lost would leave the box up: closed so the test fails instead of waiting.
+            if (QApplication::activeModalWidget() == caja) caja->reject();
+        });
+        EXPECT_EQ(real.MsgBox(largo, c.estilo), c.resultado);
+        EXPECT_TRUE(visto);
+    }
+    // A short text stays in the box's own label, with no area that scrolls.
+    QMessageBox* corta = nullptr;
+    QTimer::singleShot(0, [&] {
+        corta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!corta) return;
+        EXPECT_EQ(corta->findChild<QScrollArea*>(), nullptr);
+        corta->defaultButton()->click();
+    });
+    EXPECT_EQ(real.MsgBox("Se esperaba un valor:\n\rFecha", vbOKOnly | vbExclamation), vbOK);
+    EXPECT_NE(corta, nullptr);
 }
 
 TEST(CajaMensajeQt, ElResultadoEsElBotonPulsadoOElDeCierre) {
