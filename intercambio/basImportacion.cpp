@@ -1234,24 +1234,34 @@ bool GuardarRegistroConLineas(const CamposLeidos& cabecera, bool validos,
 }
 
 void ElegirFicheroImportacion() {
-    const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
-                                                  "Fichero de Importación/Exportación|X*.E*",
-                                                  ValorConfiguracion("Directorio_FicherosIMPEXP"));
-    if (ruta.empty()) return;
-    const std::filesystem::path p(ruta);
-    // The path typed is looked at once, from the disk's worker: on a slow share the wait is told, with
-    // "Cancelar".
-    bool existe = false;
-    try {
-        existe = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
-            std::error_code ec;
-            return std::filesystem::exists(p, ec);
-        });
-    } catch (const EsperaDetenida&) {
-        FinalizarEstadoProceso();
+    std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+    for (;;) {
+        const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
+                                                      "Fichero de Importación/Exportación|X*.E*", carpeta);
+        if (ruta.empty()) return;
+        const std::filesystem::path p(ruta);
+        // The path typed is looked at once, from the disk's worker: on a slow share the wait is told, with
+        // "Cancelar". The chooser takes a folder's name as typed; it opens again in that folder.
+        enum class Hay { Nada, Fichero, Carpeta };
+        Hay hay = Hay::Nada;
+        try {
+            hay = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
+                std::error_code ec;
+                const auto estado = std::filesystem::status(p, ec);
+                if (ec || !std::filesystem::exists(estado)) return Hay::Nada;
+                return std::filesystem::is_directory(estado) ? Hay::Carpeta : Hay::Fichero;
+            });
+        } catch (const EsperaDetenida&) {
+            FinalizarEstadoProceso();
+            return;
+        }
+        if (hay == Hay::Carpeta) {
+            carpeta = p.string();
+            continue;
+        }
+        AbrirPaquete(p.parent_path().string(), hay == Hay::Fichero ? p.filename().string() : std::string());
         return;
     }
-    AbrirPaquete(p.parent_path().string(), existe ? p.filename().string() : std::string());
 }
 
 }  // namespace vexa
