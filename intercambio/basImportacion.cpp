@@ -1242,24 +1242,23 @@ void ElegirFicheroImportacion() {
         const std::filesystem::path p(ruta);
         // The path typed is looked at once, from the disk's worker: on a slow share the wait is told, with
         // "Cancelar". The chooser takes a folder's name as typed; it opens again in that folder.
-        enum class Hay { Nada, Fichero, Carpeta };
-        Hay hay = Hay::Nada;
+        bool esCarpeta = false;
         try {
-            hay = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
+            esCarpeta = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
                 std::error_code ec;
-                const auto estado = std::filesystem::status(p, ec);
-                if (ec || !std::filesystem::exists(estado)) return Hay::Nada;
-                return std::filesystem::is_directory(estado) ? Hay::Carpeta : Hay::Fichero;
+                return std::filesystem::is_directory(p, ec);
             });
         } catch (const EsperaDetenida&) {
             FinalizarEstadoProceso();
             return;
         }
-        if (hay == Hay::Carpeta) {
+        if (esCarpeta) {
             carpeta = p.string();
             continue;
         }
-        AbrirPaquete(p.parent_path().string(), hay == Hay::Fichero ? p.filename().string() : std::string());
+        // A name not there as typed is still the clerk's: looked for in any case of its letters, or said
+        // not found.
+        AbrirPaquete(p.parent_path().string(), p.filename().string());
         return;
     }
 }
