@@ -13,12 +13,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <cstdio>
@@ -119,25 +119,28 @@ QRect PantallaDe(const QWidget* w) {
     return pantalla ? pantalla->availableGeometry() : QRect(0, 0, 800, 600);
 }
 
-// The box's text in an area of its own that scrolls: the box sizes itself from this area's minimum, which
-// is the text's own width (measured once: a refusal may name thousands of records) and the screen's share
-// of height for a text.
-class AreaTextoLargo : public QScrollArea {
+// The box's text in an area of its own that scrolls, selectable as the box's label is: a plain text view,
+// which lays out only what it shows (a refusal may name thousands of records). The box sizes itself from
+// this area's minimum: the text's own width, measured once, and the screen's share of height for a text.
+class AreaTextoLargo : public QPlainTextEdit {
 public:
-    AreaTextoLargo(QLabel* texto, int anchoTexto) : anchoTexto_(anchoTexto) {
+    AreaTextoLargo(const QString& texto, int anchoTexto) : anchoTexto_(anchoTexto) {
         setObjectName(QStringLiteral("areaTextoCaja"));
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         setFrameShape(QFrame::NoFrame);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        setWidgetResizable(true);
-        setWidget(texto);
+        setBackgroundVisible(false);
         viewport()->setAutoFillBackground(false);
-        texto->setAutoFillBackground(false);
+        setPlainText(texto);
     }
     QSize minimumSizeHint() const override { return sizeHint(); }
     QSize sizeHint() const override {
         const int barra = verticalScrollBar()->sizeHint().width();
-        return {anchoTexto_ + barra, static_cast<int>(PantallaDe(this).height() * kAltoMaximoTexto)};
+        const int margen = 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth();
+        return {anchoTexto_ + margen + barra, static_cast<int>(PantallaDe(this).height() * kAltoMaximoTexto)};
     }
 
 private:
@@ -156,8 +159,8 @@ std::optional<int> AnchoTextoQueNoCabe(const QString& texto, const QWidget& caja
     return std::min(r.width(), anchoMaximo);
 }
 
-// Puts the box's text into an area that scrolls, where the label was; the box's own layout keeps its
-// buttons below it.
+// Puts the box's text into an area that scrolls where the label was (the label keeps the text, hidden); the
+// box's own layout keeps its buttons below it.
 void TextoEnAreaQueSeDesplaza(QMessageBox& caja, int anchoTexto) {
     auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     auto* rejilla = qobject_cast<QGridLayout*>(caja.layout());
@@ -167,11 +170,8 @@ void TextoEnAreaQueSeDesplaza(QMessageBox& caja, int anchoTexto) {
     int fila = 0, columna = 0, filas = 1, columnas = 1;
     rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
     rejilla->removeWidget(etiqueta);
-    etiqueta->setWordWrap(true);
-    etiqueta->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    auto* area = new AreaTextoLargo(etiqueta, anchoTexto + 2 * etiqueta->margin() +
-                                                  etiqueta->contentsMargins().left() +
-                                                  etiqueta->contentsMargins().right());
+    etiqueta->hide();
+    auto* area = new AreaTextoLargo(etiqueta->text(), anchoTexto);
     rejilla->addWidget(area, fila, columna, filas, columnas);
 }
 

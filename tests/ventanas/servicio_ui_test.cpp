@@ -10,10 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -124,6 +125,7 @@ TEST(CajaMensajeQt, UnTextoMuyLargoSeDesplazaConLosBotonesALaVista) {
         int estilo;
         std::function<void(QMessageBox&)> responder;
         int resultado;
+        bool enElTexto = false;  // the keys go to the text, which the clerk reached with Tab
     };
     const auto tecla = [](Qt::Key k, const QString& texto = {}) {
         return [k, texto](QMessageBox& caja) {
@@ -141,6 +143,10 @@ TEST(CajaMensajeQt, UnTextoMuyLargoSeDesplazaConLosBotonesALaVista) {
         {"Esc en una pregunta", vbYesNo | vbQuestion, tecla(Qt::Key_Escape), vbNo},
         {"la letra de Sí", vbYesNo | vbQuestion | vbDefaultButton2, tecla(Qt::Key_S, QStringLiteral("s")),
          vbYes},
+        {"Intro en el texto", vbYesNo | vbQuestion | vbDefaultButton2, tecla(Qt::Key_Return), vbNo, true},
+        {"Esc en el texto", vbOKCancel | vbExclamation, tecla(Qt::Key_Escape), vbCancel, true},
+        {"la letra de Sí en el texto", vbYesNo | vbQuestion | vbDefaultButton2,
+         tecla(Qt::Key_S, QStringLiteral("s")), vbYes, true},
     };
     ServicioUIQt real;
     for (const Caso& c : casos) {
@@ -152,32 +158,42 @@ TEST(CajaMensajeQt, UnTextoMuyLargoSeDesplazaConLosBotonesALaVista) {
             visto = true;
             const QRect pantalla = caja->screen()->availableGeometry();
             EXPECT_TRUE(pantalla.contains(caja->frameGeometry())) << caja->frameGeometry().height();
-            ASSERT_EQ(caja->buttons().size(), c.estilo & vbYesNo ? 2 : 1);
+            ASSERT_EQ(caja->buttons().size(), static_cast<qsizetype>(BotonesDeEstilo(c.estilo).size()));
             for (QAbstractButton* b : caja->buttons()) {
                 EXPECT_TRUE(b->isVisible());
                 const QRect enPantalla(b->mapToGlobal(QPoint(0, 0)), b->size());
                 EXPECT_TRUE(pantalla.contains(enPantalla)) << b->text().toStdString();
                 EXPECT_TRUE(caja->rect().contains(QRect(b->mapTo(caja, QPoint(0, 0)), b->size())));
             }
-            auto* etiqueta = caja->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(etiqueta, nullptr);
-            EXPECT_EQ(etiqueta->text(), esperado);
-            EXPECT_TRUE(etiqueta->textInteractionFlags() & Qt::TextSelectableByMouse);
-            auto* area = caja->findChild<QScrollArea*>();
+            EXPECT_EQ(caja->text(), esperado);
+            auto* area = caja->findChild<QPlainTextEdit*>();
             ASSERT_NE(area, nullptr);
-            EXPECT_EQ(area->widget(), etiqueta);
-            // The whole text is the area's, and its end is reached by scrolling.
-            QScrollBar* barra = area->verticalScrollBar();
-            EXPECT_GT(barra->maximum(), 0);
-            EXPECT_GE(etiqueta->height(), etiqueta->heightForWidth(etiqueta->width()));
-            barra->setValue(barra->maximum());
-            EXPECT_EQ(barra->value() + area->viewport()->height(), etiqueta->height());
-            // Nothing cut at the right: the lines wrap within the area.
-            EXPECT_LE(etiqueta->width(), area->viewport()->width());
+            EXPECT_TRUE(area->isVisible());
+            EXPECT_EQ(area->toPlainText(), esperado);
+            EXPECT_TRUE(area->textInteractionFlags() & Qt::TextSelectableByMouse);
+            EXPECT_TRUE(area->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+            // The whole text is there, its last line reached by scrolling and nothing cut at the right.
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            QTextCursor fin(area->document());
+            fin.movePosition(QTextCursor::End);
+            area->setTextCursor(fin);
+            area->ensureCursorVisible();
+            EXPECT_TRUE(area->viewport()->rect().contains(area->cursorRect()));
+            if (c.enElTexto) {
+                area->setFocus();
+                EXPECT_EQ(caja->focusWidget(), area);
+            }
             c.responder(*caja);
-            // A key lost would leave the box up: closed so the test fails instead of waiting.
-            if (QApplication::activeModalWidget() == caja) caja->reject();
         });
+        // A key lost would leave the box up (a button's letter clicks it a moment later): closed after a
+        // while so the test fails instead of waiting.
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, [] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) caja->reject();
+        });
+        guarda.start(5000);
         EXPECT_EQ(real.MsgBox(largo, c.estilo), c.resultado);
         EXPECT_TRUE(visto);
     }
@@ -186,7 +202,7 @@ TEST(CajaMensajeQt, UnTextoMuyLargoSeDesplazaConLosBotonesALaVista) {
     QTimer::singleShot(0, [&] {
         corta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!corta) return;
-        EXPECT_EQ(corta->findChild<QScrollArea*>(), nullptr);
+        EXPECT_EQ(corta->findChild<QPlainTextEdit*>(), nullptr);
         corta->defaultButton()->click();
     });
     EXPECT_EQ(real.MsgBox("Se esperaba un valor:\n\rFecha", vbOKOnly | vbExclamation), vbOK);
