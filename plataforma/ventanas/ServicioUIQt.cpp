@@ -280,15 +280,17 @@ public:
         auto* nombre = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString texto = nombre ? nombre->text().trimmed() : QString();
         if (texto.isEmpty()) return;
-        if (texto == QStringLiteral("..") || texto.endsWith(QLatin1Char('/'))) {
-            QFileDialog::accept();
-            return;
-        }
         QString ruta = texto;
         if (ruta == QStringLiteral("~") || ruta.startsWith(QStringLiteral("~/")))
             ruta = QDir::homePath() + ruta.mid(1);
         else if (QDir::isRelativePath(ruta))
             ruta = directory().absolutePath() + QLatin1Char('/') + ruta;
+        if (texto == QStringLiteral("..") || texto.endsWith(QLatin1Char('/'))) {
+            QFileDialog::accept();
+            // A name ending in "/" that is no folder Qt takes as chosen: it is the clerk's, as typed.
+            if (result() == QDialog::Accepted) elegida_ = QDir::cleanPath(ruta);
+            return;
+        }
         elegida_ = QDir::cleanPath(ruta);
         QDialog::accept();
     }

@@ -146,7 +146,8 @@ TEST_F(DialogoFicheroLento, LaCompartidaVeLoQueSeMiraDesdeLasVentanas) {
 
 // A path typed into the chooser and taken by Return, "Abrir" or "Guardar" comes back whole without being
 // looked at: absolute or relative to the folder shown, in a folder of the share that is there or is not.
-// A name ending in "/" still moves the chooser to that folder, and the name typed there is taken in it.
+// A name ending in "/" still moves the chooser to that folder, and the name typed there is taken in it; one
+// that is no folder comes back as typed.
 TEST_F(DialogoFicheroLento, ElegirUnaRutaNoLaMiraDesdeLasVentanas) {
     enum class Como { Intro, Boton };
     struct Caso {
@@ -194,6 +195,12 @@ TEST_F(DialogoFicheroLento, ElegirUnaRutaNoLaMiraDesdeLasVentanas) {
          {"sub/", "X0200001.E01"},
          Como::Intro,
          local / "sub" / "X0200001.E01"},
+        {"un nombre acabado en / que no es ninguna carpeta",
+         false,
+         local,
+         {"nohay/"},
+         Como::Intro,
+         local / "nohay"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
