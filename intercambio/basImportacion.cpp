@@ -1234,24 +1234,33 @@ bool GuardarRegistroConLineas(const CamposLeidos& cabecera, bool validos,
 }
 
 void ElegirFicheroImportacion() {
-    const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
-                                                  "Fichero de Importación/Exportación|X*.E*",
-                                                  ValorConfiguracion("Directorio_FicherosIMPEXP"));
-    if (ruta.empty()) return;
-    const std::filesystem::path p(ruta);
-    // The path typed is looked at once, from the disk's worker: on a slow share the wait is told, with
-    // "Cancelar".
-    bool existe = false;
-    try {
-        existe = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
-            std::error_code ec;
-            return std::filesystem::exists(p, ec);
-        });
-    } catch (const EsperaDetenida&) {
-        FinalizarEstadoProceso();
+    std::string carpeta = ValorConfiguracion("Directorio_FicherosIMPEXP");
+    for (;;) {
+        const std::string ruta = MostrarCuadroDialogo(DialogoAbrir, "Elige el fichero a importar ...",
+                                                      "Fichero de Importación/Exportación|X*.E*", carpeta);
+        if (ruta.empty()) return;
+        const std::filesystem::path p(ruta);
+        // The path typed is looked at once, from the disk's worker: on a slow share the wait is told, with
+        // "Cancelar". The chooser takes a folder's name as typed; it opens again in that folder.
+        bool esCarpeta = false;
+        try {
+            esCarpeta = EnDisco(p.parent_path().empty() ? "." : p.parent_path(), [p] {
+                std::error_code ec;
+                return std::filesystem::is_directory(p, ec);
+            });
+        } catch (const EsperaDetenida&) {
+            FinalizarEstadoProceso();
+            return;
+        }
+        if (esCarpeta) {
+            carpeta = p.string();
+            continue;
+        }
+        // A name not there as typed is still the clerk's: looked for in any case of its letters, or said
+        // not found.
+        AbrirPaquete(p.parent_path().string(), p.filename().string());
         return;
     }
-    AbrirPaquete(p.parent_path().string(), existe ? p.filename().string() : std::string());
 }
 
 }  // namespace vexa

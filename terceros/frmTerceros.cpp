@@ -787,6 +787,20 @@ void frmTerceros::ModificarTercero() {
         InformarError(NombreVentana, "Modificar Tercero - cmdAceptar_Click");
         return;
     }
+    // A community typed that is none of the list's would be stored as none, without a word.
+    std::optional<int> comunidad;
+    if (!ventanas::LeerElementoListaOpcional(cboComunidadAutonoma, "Comunidad Autónoma entrega Solicitud",
+                                             comunidad))
+        return;
+    // The item the check left showing is the one stored, with its own rule for the application number.
+    if (comunidad && CodigoDeCombo(cboComunidadAutonoma, 2) != Texto(txtCom)) {
+        try {
+            ReglaComunidad(cboComunidadAutonoma, txtCom, txtProv, txtNumSolicitud);
+        } catch (const vb::ErrorVB&) {
+            InformarError(NombreVentana, "Modificar Tercero - cmdAceptar_Click");
+            return;
+        }
+    }
     const double id = idEdicion_;
     long numero = 0;
     bool existe = true;

@@ -4,15 +4,23 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -100,6 +108,75 @@ private:
 
 }  // namespace
 
+namespace {
+
+// A text taller than this part of the screen scrolls in its box, so that the buttons stay in sight.
+constexpr double kAltoMaximoTexto = 0.55;
+constexpr double kAnchoMaximoTexto = 0.6;
+
+QRect PantallaDe(const QWidget* w) {
+    const QScreen* pantalla = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return pantalla ? pantalla->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// The box's text in an area of its own that scrolls, selectable as the box's label is: a plain text view,
+// which lays out only what it shows (a refusal may name thousands of records). The box sizes itself from
+// this area's minimum: the text's own width, measured once, and the screen's share of height for a text.
+class AreaTextoLargo : public QPlainTextEdit {
+public:
+    AreaTextoLargo(const QString& texto, int anchoTexto) : anchoTexto_(anchoTexto) {
+        setObjectName(QStringLiteral("areaTextoCaja"));
+        setReadOnly(true);
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        setFrameShape(QFrame::NoFrame);
+        setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        setBackgroundVisible(false);
+        viewport()->setAutoFillBackground(false);
+        setPlainText(texto);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize sizeHint() const override {
+        const int barra = verticalScrollBar()->sizeHint().width();
+        const int margen = 2 * static_cast<int>(document()->documentMargin()) + 2 * frameWidth();
+        return {anchoTexto_ + margen + barra, static_cast<int>(PantallaDe(this).height() * kAltoMaximoTexto)};
+    }
+
+private:
+    int anchoTexto_;
+};
+
+// The width `texto` takes in the box, wrapped at the screen's share; none when it fits the screen's share of
+// height as it is.
+std::optional<int> AnchoTextoQueNoCabe(const QString& texto, const QWidget& caja) {
+    const QRect pantalla = PantallaDe(&caja);
+    const QFontMetrics fm(caja.font());
+    const int anchoMaximo = static_cast<int>(pantalla.width() * kAnchoMaximoTexto);
+    const QRect r =
+        fm.boundingRect(QRect(0, 0, anchoMaximo, 1 << 30), Qt::TextWordWrap | Qt::TextWrapAnywhere, texto);
+    if (r.height() <= pantalla.height() * kAltoMaximoTexto) return std::nullopt;
+    return std::min(r.width(), anchoMaximo);
+}
+
+// Puts the box's text into an area that scrolls where the label was (the label keeps the text, hidden); the
+// box's own layout keeps its buttons below it.
+void TextoEnAreaQueSeDesplaza(QMessageBox& caja, int anchoTexto) {
+    auto* etiqueta = caja.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* rejilla = qobject_cast<QGridLayout*>(caja.layout());
+    if (!etiqueta || !rejilla) return;
+    const int i = rejilla->indexOf(etiqueta);
+    if (i < 0) return;
+    int fila = 0, columna = 0, filas = 1, columnas = 1;
+    rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+    rejilla->removeWidget(etiqueta);
+    etiqueta->hide();
+    auto* area = new AreaTextoLargo(etiqueta->text(), anchoTexto);
+    rejilla->addWidget(area, fila, columna, filas, columnas);
+}
+
+}  // namespace
+
 std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int estilo, QWidget* padre) {
     auto caja = std::make_unique<QMessageBox>(padre);
     caja->setWindowTitle(QTexto(TituloPrograma));
@@ -116,6 +193,8 @@ std::unique_ptr<QMessageBox> CrearCajaMensaje(const std::string& prompt, int est
         if (r == porDefecto) caja->setDefaultButton(b);
         if (r == alCerrar) caja->setEscapeButton(b);
     }
+    // Last, once the box has laid itself out for its icon and buttons.
+    if (const auto ancho = AnchoTextoQueNoCabe(caja->text(), *caja)) TextoEnAreaQueSeDesplaza(*caja, *ancho);
     return caja;
 }
 
@@ -188,13 +267,45 @@ void SinMirarAlTeclear(QFileDialog& d) {
     }
 }
 
+// What "Abrir" or "Guardar" (or Return) chooses is the name in the box joined to the folder shown, as
+// text: Qt's own acceptance looks the path up (is it a folder, does it exist, how long may a name be)
+// on this thread, which a slow share answers seconds later. The caller looks at the path in its worker.
+// Only a name ending in "/" (or "..") is a move to that folder, which Qt makes as any move it makes.
+class DialogoFicheroSinDisco : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+    const QString& Elegida() const { return elegida_; }
+
+    void accept() override {
+        auto* nombre = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        const QString texto = nombre ? nombre->text().trimmed() : QString();
+        if (texto.isEmpty()) return;
+        QString ruta = texto;
+        if (ruta == QStringLiteral("~") || ruta.startsWith(QStringLiteral("~/")))
+            ruta = QDir::homePath() + ruta.mid(1);
+        else if (QDir::isRelativePath(ruta))
+            ruta = directory().absolutePath() + QLatin1Char('/') + ruta;
+        if (texto == QStringLiteral("..") || texto.endsWith(QLatin1Char('/'))) {
+            QFileDialog::accept();
+            // A name ending in "/" that is no folder Qt takes as chosen: it is the clerk's, as typed.
+            if (result() == QDialog::Accepted) elegida_ = QDir::cleanPath(ruta);
+            return;
+        }
+        elegida_ = QDir::cleanPath(ruta);
+        QDialog::accept();
+    }
+
+private:
+    QString elegida_;
+};
+
 }  // namespace
 
 std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, const std::string& titulo,
                                                                   const std::string& filtro,
                                                                   const std::string& carpetaInicial,
                                                                   const std::string& nombrePropuesto) {
-    QFileDialog d(PadreDialogos(), QTexto(titulo), QTexto(carpetaInicial));
+    DialogoFicheroSinDisco d(PadreDialogos(), QTexto(titulo), QTexto(carpetaInicial));
     // Qt's own dialog, so its labels are ours whatever the desktop.
     d.setOption(QFileDialog::DontUseNativeDialog);
     d.setFileMode(QFileDialog::AnyFile);
@@ -212,8 +323,8 @@ std::optional<std::filesystem::path> ServicioUIQt::DialogoFichero(bool guardar, 
     d.setLabelText(QFileDialog::Accept, guardar ? QStringLiteral("&Guardar") : QStringLiteral("&Abrir"));
     d.setLabelText(QFileDialog::Reject, TextoBoton(vbCancel));
     PunteroNormal p(ocupado_);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
-    return std::filesystem::path(Texto(d.selectedFiles().constFirst()));
+    if (d.exec() != QDialog::Accepted || d.Elegida().isEmpty()) return std::nullopt;
+    return std::filesystem::path(Texto(d.Elegida()));
 }
 
 std::optional<std::filesystem::path> ServicioUIQt::AbrirFichero(const std::string& titulo,

@@ -842,6 +842,40 @@ TEST_F(Ventanas, LaImportacionListaSusTiposEImportaElFicheroElegido) {
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
 }
 
+// The chooser takes a name as typed (it looks nothing up itself): the import looks at it from the disk's
+// worker. A folder opens the chooser again in it; a package named there in other letters' case is imported;
+// a name that is nowhere is said not found, never a bad name.
+TEST_F(Ventanas, UnaCarpetaElegidaParaImportarAbreElDialogoEnElla) {
+    auto f = AbrirPaquetes(0);
+    const auto sub = carpetaPaquetes / "recibidos";
+    std::filesystem::create_directories(sub);
+    ui->ResponderAbrirFichero(sub / "X0300011.E01");
+    f->Lista().Pulsar("Añadir");
+    const auto& correctas = vexa::EstadoProcesoActual().Correctas;
+    const auto& incorrectas = vexa::EstadoProcesoActual().Incorrectas;
+    EXPECT_NE(std::find(incorrectas.begin(), incorrectas.end(), "   No se encontró el fichero."),
+              incorrectas.end())
+        << ::testing::PrintToString(incorrectas);
+    EXPECT_NE(std::find(correctas.begin(), correctas.end(), " Se comienza la importación de: X0300011.E01"),
+              correctas.end())
+        << ::testing::PrintToString(correctas);
+    std::ofstream(sub / "X0300012.E01", std::ios::binary) << "IP0300012230114102023"
+                                                             "00001\r\n"
+                                                             "BC00001"
+                                                             "1000010220075A12102023\r\n";
+    ui->ResponderAbrirFichero(sub);
+    ui->ResponderAbrirFichero(sub / "x0300012.e01");
+    f->Lista().Pulsar("Añadir");
+    std::vector<ventanas::Interaccion> dialogos;
+    for (const auto& i : ui->Interacciones())
+        if (i.tipo == ventanas::TipoInteraccion::AbrirFichero) dialogos.push_back(i);
+    ASSERT_EQ(dialogos.size(), 3u);
+    EXPECT_EQ(dialogos[2].carpeta, sub.string());
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Balas WHERE Numero_Bala='00001'"), 1);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.back(), "          ... éxito.");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+}
+
 // The program has no key of its own: without the gin's key file no package is made (a single package
 // and the daily file are refused before they begin, leaving no file, no counter moved and no
 // document marked) and no re-opening is asked for (no request code handed out for a code nobody

@@ -17,6 +17,7 @@
 #include "shell/basRutinas.h"
 #include "terceros/frmTerceros.h"
 #include "ventanas/Eventos.h"
+#include "ventanas/LeerCaja.h"
 
 namespace {
 
@@ -534,6 +535,34 @@ TEST_F(Terceros, ModificarUnNoCultivadorVaciaSuSolicitudYModificarUnCultivadorLa
                    "Numero_Solicitud_Pago_Unico & '|' & Numero_Comunidad_Autonoma & '|' & Codigo_Interno & "
                    "'|' & Es_Cultivador"),
               "07120000456|07|C-2|-1");
+}
+
+// A community typed by name that is none of the list's (the clerk's own word for it) is refused naming its
+// box, the row kept as it was and the typing kept; typed as the list has it, in any case, it is stored.
+TEST_F(Terceros, UnaComunidadTecleadaQueNoEstaEnLaListaSeRechazaYLaDeLaListaSeGuarda) {
+    Tercero(
+        {.cifNif = "33333333P", .primer = "BLANCO", .segundo = "ROS", .nombre = "ANA", .cultivador = true});
+    Sql("UPDATE Terceros SET Numero_Solicitud_Pago_Unico = '07120000456', Numero_Comunidad_Autonoma = '07' "
+        "WHERE Cif_Nif = '33333333P'");
+    auto f = Abrir();
+    Elegir(*f->grdTerceros, "33333333P");
+    f->AccionModificar();
+    f->cboComunidadAutonoma->setEditText(QStringLiteral("ANDALUCIA"));
+    f->cmdAñadir_Click();
+    EXPECT_EQ(Mensajes(),
+              (std::vector<std::string>{ventanas::MensajeLista("Comunidad Autónoma entrega Solicitud")}));
+    EXPECT_FALSE(f->fraDatosTerceros->isHidden());
+    EXPECT_EQ(f->cboComunidadAutonoma->currentText().toStdString(), "ANDALUCIA");
+    EXPECT_EQ(Fila("33333333P", "Numero_Comunidad_Autonoma"), "07");
+
+    const QString listada =
+        f->cboComunidadAutonoma->itemText(IndiceComboCodigo(f->cboComunidadAutonoma, "01"));
+    ASSERT_FALSE(listada.isEmpty());
+    f->cboComunidadAutonoma->setEditText(listada.toLower());
+    f->cmdAñadir_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_TRUE(f->fraDatosTerceros->isHidden());
+    EXPECT_EQ(Fila("33333333P", "Numero_Comunidad_Autonoma"), "01");
 }
 
 TEST_F(Terceros, UnaModificacionRechazadaPorOtroUsuarioReleeLaFilaYElSiguienteIntentoGuarda) {

@@ -10,9 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "Comun.h"
 #include "vb/ErrorVB.h"
@@ -102,6 +108,105 @@ TEST(CajaMensajeQt, ElTextoSePuedeSeleccionarYCopiar) {
     etiqueta->setSelection(0, etiqueta->text().size());
     EXPECT_EQ(etiqueta->selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
               QStringLiteral("Antes, por este orden:\n1. Borre la hoja.\n2. Vuelva a crearla."));
+}
+
+// A refusal naming thousands of records: the box keeps within the screen with its buttons in sight, its
+// text whole in an area that scrolls to the last line, and its keys as every box has them (Return the
+// default answer, Esc the closing one, the letter of a button). A short text keeps the plain box.
+TEST(CajaMensajeQt, UnTextoMuyLargoSeDesplazaConLosBotonesALaVista) {
+    std::string largo = "No se puede hacer la hoja: estas balas son anteriores a la última hoja.\r";
+    for (int i = 1; i <= 2500; ++i)
+        largo += "Bala 00/" + std::to_string(100000 + i) + " de la entrega 00/" + std::to_string(i) +
+                 ", fecha 07/09/2026.\r";
+    largo += "Antes, por este orden:\r1. Borre la hoja.\r2. Vuelva a crearla.";
+    const QString esperado = QString::fromStdString(largo).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    struct Caso {
+        const char* nombre;
+        int estilo;
+        std::function<void(QMessageBox&)> responder;
+        int resultado;
+        bool enElTexto = false;  // the keys go to the text, which the clerk reached with Tab
+    };
+    const auto tecla = [](Qt::Key k, const QString& texto = {}) {
+        return [k, texto](QMessageBox& caja) {
+            QWidget* foco = caja.focusWidget() ? caja.focusWidget() : &caja;
+            QKeyEvent pulsar(QEvent::KeyPress, k, Qt::NoModifier, texto);
+            QApplication::sendEvent(foco, &pulsar);
+            QKeyEvent soltar(QEvent::KeyRelease, k, Qt::NoModifier, texto);
+            QApplication::sendEvent(foco, &soltar);
+        };
+    };
+    const std::vector<Caso> casos{
+        {"Intro en un aviso", vbOKOnly | vbExclamation, tecla(Qt::Key_Return), vbOK},
+        {"Intro en una pregunta con No por defecto", vbYesNo | vbQuestion | vbDefaultButton2,
+         tecla(Qt::Key_Return), vbNo},
+        {"Esc en una pregunta", vbYesNo | vbQuestion, tecla(Qt::Key_Escape), vbNo},
+        {"la letra de Sí", vbYesNo | vbQuestion | vbDefaultButton2, tecla(Qt::Key_S, QStringLiteral("s")),
+         vbYes},
+        {"Intro en el texto", vbYesNo | vbQuestion | vbDefaultButton2, tecla(Qt::Key_Return), vbNo, true},
+        {"Esc en el texto", vbOKCancel | vbExclamation, tecla(Qt::Key_Escape), vbCancel, true},
+        {"la letra de Sí en el texto", vbYesNo | vbQuestion | vbDefaultButton2,
+         tecla(Qt::Key_S, QStringLiteral("s")), vbYes, true},
+    };
+    ServicioUIQt real;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        bool visto = false;
+        QTimer::singleShot(0, [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(caja, nullptr);
+            visto = true;
+            const QRect pantalla = caja->screen()->availableGeometry();
+            EXPECT_TRUE(pantalla.contains(caja->frameGeometry())) << caja->frameGeometry().height();
+            ASSERT_EQ(caja->buttons().size(), static_cast<qsizetype>(BotonesDeEstilo(c.estilo).size()));
+            for (QAbstractButton* b : caja->buttons()) {
+                EXPECT_TRUE(b->isVisible());
+                const QRect enPantalla(b->mapToGlobal(QPoint(0, 0)), b->size());
+                EXPECT_TRUE(pantalla.contains(enPantalla)) << b->text().toStdString();
+                EXPECT_TRUE(caja->rect().contains(QRect(b->mapTo(caja, QPoint(0, 0)), b->size())));
+            }
+            EXPECT_EQ(caja->text(), esperado);
+            auto* area = caja->findChild<QPlainTextEdit*>();
+            ASSERT_NE(area, nullptr);
+            EXPECT_TRUE(area->isVisible());
+            EXPECT_EQ(area->toPlainText(), esperado);
+            EXPECT_TRUE(area->textInteractionFlags() & Qt::TextSelectableByMouse);
+            EXPECT_TRUE(area->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+            // The whole text is there, its last line reached by scrolling and nothing cut at the right.
+            EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0);
+            QTextCursor fin(area->document());
+            fin.movePosition(QTextCursor::End);
+            area->setTextCursor(fin);
+            area->ensureCursorVisible();
+            EXPECT_TRUE(area->viewport()->rect().contains(area->cursorRect()));
+            if (c.enElTexto) {
+                area->setFocus();
+                EXPECT_EQ(caja->focusWidget(), area);
+            }
+            c.responder(*caja);
+        });
+        // A key lost would leave the box up (a button's letter clicks it a moment later): closed after a
+        // while so the test fails instead of waiting.
+        QTimer guarda;
+        guarda.setSingleShot(true);
+        QObject::connect(&guarda, &QTimer::timeout, [] {
+            if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) caja->reject();
+        });
+        guarda.start(5000);
+        EXPECT_EQ(real.MsgBox(largo, c.estilo), c.resultado);
+        EXPECT_TRUE(visto);
+    }
+    // A short text stays in the box's own label, with no area that scrolls.
+    QMessageBox* corta = nullptr;
+    QTimer::singleShot(0, [&] {
+        corta = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!corta) return;
+        EXPECT_EQ(corta->findChild<QPlainTextEdit*>(), nullptr);
+        corta->defaultButton()->click();
+    });
+    EXPECT_EQ(real.MsgBox("Se esperaba un valor:\n\rFecha", vbOKOnly | vbExclamation), vbOK);
+    EXPECT_NE(corta, nullptr);
 }
 
 TEST(CajaMensajeQt, ElResultadoEsElBotonPulsadoOElDeCierre) {
