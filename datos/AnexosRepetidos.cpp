@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "ado/ado.h"
 #include "datos/CierreDelDia.h"
@@ -198,13 +199,16 @@ std::string NegativaAnexosRepetidos(ado::Connection& c, const std::vector<AnexoR
     return razon + ".\rPor este orden:\r" + camino.Numerado();
 }
 
-std::string DarOtroDocumentoCalidad(ado::Connection& c, double id, long* antes, long* ahora) {
+namespace {
+
+// The delivery `id` as read, and why it cannot get another number now (empty when it can).
+std::pair<std::optional<Portadora>, std::string> LeerParaOtro(ado::Connection& c, double id) {
     const std::vector<Portadora> esta = LeerPortadoras(c, "WHERE Id = ?", {vb::Variant(id)});
     if (esta.empty())
-        return "Otro puesto ha borrado la entrega mientras se preguntaba: no se ha cambiado nada.";
+        return {std::nullopt,
+                "Otro puesto ha borrado la entrega mientras se preguntaba: no se ha cambiado nada."};
     const Portadora& p = esta.front();
     const std::string nada = " No se ha cambiado nada.";
-    // Read again under the lock: another workstation may have mended it meanwhile.
     bool repetida = false;
     if (p.anexo != 0) {
         const auto grupos = PorNumero(LeerPortadoras(c, "WHERE Numero_Documento_Calidad = ?",
@@ -213,20 +217,44 @@ std::string DarOtroDocumentoCalidad(ado::Connection& c, double id, long* antes, 
         repetida = grupo.size() > 1 && grupo.front().id != p.id;
     }
     if (!repetida)
-        return "La entrega " + p.entrega +
-               " ya no lleva un Nº de Documento Calidad (Anexo 2) que sea de otra entrega." + nada;
+        return {p, "La entrega " + p.entrega +
+                       " ya no lleva un Nº de Documento Calidad (Anexo 2) que sea de otra entrega." + nada};
     if (p.orvania)
-        return "La entrega " + p.entrega +
-               " la emitió la Orvania (llegó en su paquete de entregas): solo la Orvania puede cambiar su Nº "
-               "de Documento Calidad (Anexo 2)." +
-               nada;
+        return {
+            p,
+            "La entrega " + p.entrega +
+                " la emitió la Orvania (llegó en su paquete de entregas): solo la Orvania puede cambiar su "
+                "Nº de Documento Calidad (Anexo 2)." +
+                nada};
+    if (p.paquete != 0 && p.paquete != UltimoPaqueteEntregas(c))
+        return {
+            p,
+            "La entrega " + p.entrega + " ya se envió a la Orvania en el paquete de entregas " +
+                std::to_string(p.paquete) +
+                ": solo la Orvania puede cambiar su Nº de Documento Calidad (Anexo 2); pídale que lo haga." +
+                nada};
     if (p.paquete != 0)
-        return "La entrega " + p.entrega + " ya va en el paquete de entregas " + std::to_string(p.paquete) +
-               ": deshaga antes ese paquete si es el último que se hizo." + nada;
+        return {p, "La entrega " + p.entrega + " va en el paquete de entregas " + std::to_string(p.paquete) +
+                       ", el último que se hizo: deshágalo antes con \"Borrar\" en Exportación Paquetes." +
+                       nada};
     const std::optional<vb::Fecha> cierre = UltimoDiaCerrado(c);
     if (p.enviada != 0 || (cierre && p.dia <= *cierre))
-        return "La entrega " + p.entrega + " es del " + Dia(p.dia) +
-               ", un día cerrado: siga antes los pasos anteriores del camino (deshacer los cierres)." + nada;
+        return {p, "La entrega " + p.entrega + " es del " + Dia(p.dia) +
+                       ", un día cerrado: deshaga antes los cierres desde ese día." + nada};
+    return {p, {}};
+}
+
+}  // namespace
+
+std::string SinOtroDocumentoCalidad(ado::Connection& c, double id) {
+    return LeerParaOtro(c, id).second;
+}
+
+std::string DarOtroDocumentoCalidad(ado::Connection& c, double id, long* antes, long* ahora) {
+    // Read again under the lock: another workstation may have mended it, or closed its day, meanwhile.
+    const auto [leida, no] = LeerParaOtro(c, id);
+    if (!no.empty()) return no;
+    const Portadora& p = *leida;
     const std::int32_t propuesto =
         static_cast<std::int32_t>(vb::Val(p.centro + vb::Format(vb::Variant(vb::Val(p.numero)), "0000")));
     const std::int32_t libre = DocumentoCalidadLibre(c, propuesto);

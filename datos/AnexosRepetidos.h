@@ -47,11 +47,14 @@ CaminoSalida SalidaAnexosRepetidos(ado::Connection& c, const std::vector<AnexoRe
 std::string NegativaAnexosRepetidos(ado::Connection& c, const std::vector<AnexoRepetido>& repetidos,
                                     const std::string& que);
 
+// Why the program cannot give delivery `id` another quality document number now, in the clerk's words,
+// read now: it no longer bears a number another delivery keeps, the authority issued it, a deliveries
+// package carried it, or its day is closed. Empty when it can.
+std::string SinOtroDocumentoCalidad(ado::Connection& c, double id);
 // Gives delivery `id` the first free quality document number from its own proposal (its centre and
-// number) up, inside the caller's write transaction, reading again under its lock what decides it: it
-// still bears a number another delivery keeps, its day is not closed, and no file took it. Empty, with
-// the number it bore and the one it bears now, once done; else why not, in the clerk's words, with
-// nothing written.
+// number) up, inside the caller's write transaction, asking SinOtroDocumentoCalidad again under its
+// lock. Empty, with the number it bore and the one it bears now, once done; else why not, with nothing
+// written.
 std::string DarOtroDocumentoCalidad(ado::Connection& c, double id, long* antes, long* ahora);
 
 // What the clerk is told once done: the control document to withdraw, and the new one to hand over.

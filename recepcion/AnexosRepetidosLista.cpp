@@ -32,14 +32,21 @@ void frmRecepcionAlgodon::AccionAnexosRepetidos() {
         ventanas::Avisar("Ninguna entrega lleva un Nº de Documento Calidad (Anexo 2) que sea de otra.");
         return;
     }
+    // Those the program cannot mend now are told once, with their way; the others asked one by one.
+    std::vector<vexadat::AnexoRepetido> pendientes;
+    std::string motivos;
     for (const vexadat::AnexoRepetido& r : repetidos) {
+        if (std::string no = vexadat::SinOtroDocumentoCalidad(*ConexionBD, r.id); !no.empty()) {
+            pendientes.push_back(r);
+            motivos += (motivos.empty() ? "" : "\r") + no;
+            continue;
+        }
         const std::string pregunta =
             "La entrega " + r.entrega + " del " + vb::Format(vb::Variant(r.dia), "dd/mm/yyyy") +
             " lleva el Nº de Documento Calidad (Anexo 2) " + Seis(r.anexo) + ", que ya es el de la entrega " +
             r.tiene + " del " + vb::Format(vb::Variant(r.diaTiene), "dd/mm/yyyy") +
             ".\r¿Desea que el programa le dé ahora el siguiente Nº de Documento Calidad (Anexo 2) libre? "
-            "Nada "
-            "más de la entrega cambia.";
+            "Nada más de la entrega cambia.";
         if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
                                                 ventanas::vbDefaultButton2) != ventanas::vbYes)
             continue;
@@ -67,6 +74,13 @@ void frmRecepcionAlgodon::AccionAnexosRepetidos() {
             TandaImpresion tanda;
             ImprimirControlEntrega(r.id, r.multiple);
         }
+    }
+    if (!pendientes.empty()) {
+        const vexadat::CaminoSalida camino = vexadat::SalidaAnexosRepetidos(*ConexionBD, pendientes);
+        ventanas::Avisar(motivos + (camino.actos.empty()
+                                        ? std::string()
+                                        : "\rPara que el programa pueda darles otro:\r" + camino.Numerado()),
+                         ventanas::vbExclamation);
     }
 }
 

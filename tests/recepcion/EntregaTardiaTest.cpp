@@ -2110,6 +2110,15 @@ const std::vector<CasoAnexo>& CasosAnexo() {
          "pide el código de apertura que da la Orvania).\r2. El programa da a la 01000006 en lugar del "
          "000003 el "
          "siguiente Nº de Documento Calidad (Anexo 2) libre"},
+        {"en el último paquete de entregas, en la hoja",
+         CaminoRechazado::Hoja,
+         [] {
+             ReiniciarEstadoProceso();
+             ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+             PonerAnexo("00/000008", 7);
+         },
+         {T::DeshacerPaqueteEntregas, T::OtroDocumentoCalidad, T::HacerPaqueteEntregas},
+         "1. Deshaga el paquete de entregas 1, el último que se hizo"},
     };
     return casos;
 }
@@ -2206,6 +2215,70 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoRepetido, ::testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoRepetido, ::testing::Range(0, 8));
+
+class AnexoSoloOrvania : public AnexoRepetido {};
+
+// Where only the authority can give the later load another number (it issued both loads, or an earlier
+// deliveries package carried it): the refusal says so in its words before any act, and "Anexos repetidos"
+// in the deliveries list tells it, asks nothing and changes nothing.
+TEST_P(AnexoSoloOrvania, LaNegativaDiceQuienPuedeAntesDeNingunActo) {
+    struct Caso {
+        std::string nombre;
+        std::function<void()> preparar;
+        std::string palabras;
+    };
+    const std::vector<Caso> casos = {
+        {"la emitió la Orvania",
+         [] {
+             ConexionBD->Execute(
+                 "UPDATE Entregas SET Importada_Orvania = -1 WHERE Codigo_Centro_Recepcion = "
+                 "'00' AND Numero_Entrega IN ('000007', '000008')");
+         },
+         "La entrega 01000008 la emitió la Orvania con el Nº de Documento Calidad (Anexo 2) 000007, que "
+         "también "
+         "lleva la 01000007: solo la Orvania puede cambiarlo."},
+        {"en un paquete de entregas que no es el último",
+         [this] {
+             ReiniciarEstadoProceso();
+             ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+             gin->Entrega("00", 9, Dia(14), 9);
+             Hoy(15);
+             ReiniciarEstadoProceso();
+             ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+         },
+         "La entrega 01000008 ya se envió a la Orvania en el paquete de entregas 1: solo la Orvania puede "
+         "cambiar su Nº de Documento Calidad (Anexo 2); pídale que lo haga."},
+    };
+    const Caso& caso = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(caso.nombre);
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    gin->Entrega("01", 4, Dia(14), 10004);
+    Hoy(15);
+    caso.preparar();
+    PonerAnexo("00/000008", 7);
+    const auto plantadas = pruebas::DesmotadoraAlDia::Entregas();
+
+    const std::string dicho = Rechazado(CaminoRechazado::Hoja);
+    EXPECT_NE(dicho.find(caso.palabras), std::string::npos) << dicho;
+    EXPECT_EQ(dicho.find("1. "), std::string::npos) << dicho;
+    EXPECT_EQ(dicho.find("El programa da"), std::string::npos) << dicho;
+    EXPECT_TRUE(
+        vexadat::SalidaAnexosRepetidos(*ConexionBD, vexadat::AnexosRepetidos(*ConexionBD)).actos.empty());
+
+    frmRecepcionAlgodon lista;
+    lista.Load();
+    Mensajes();
+    lista.Lista().Pulsar("AnexosRepetidos");
+    const std::vector<std::string> m = Mensajes();
+    ASSERT_EQ(m.size(), 1u) << testing::PrintToString(m);
+    EXPECT_NE(m[0].find("solo la Orvania puede"), std::string::npos) << m[0];
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), plantadas);
+    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD).size(), 1u);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoSoloOrvania, ::testing::Range(0, 2));
 
 }  // namespace
