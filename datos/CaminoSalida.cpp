@@ -228,6 +228,18 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                    (varias ? ": retire sus documentos de control y entregue los nuevos que imprime"
                            : ": retire su documento de control y entregue el nuevo que imprime");
         }
+        case T::OtroDocumentoCalidad: {
+            std::vector<std::string> cuales;
+            for (const auto& [nombre, anexo] : anexos)
+                cuales.push_back("la " + nombre + " en lugar del " +
+                                 vb::Format(vb::Variant(static_cast<std::int32_t>(anexo)), "000000"));
+            const bool una = anexos.size() == 1;
+            return "el programa da " + std::string(una ? "a " : "a cada una de ") + Enumerar(cuales) +
+                   " el siguiente Nº de Documento Calidad (Anexo 2) libre (pulse \"Anexos repetidos\" en "
+                   "Recepción de Algodón y acéptelo): " +
+                   (una ? "retire su documento de control y entregue el nuevo que imprime"
+                        : "retire sus documentos de control y entregue los nuevos que imprime");
+        }
         case T::ModificarEntrega:
             return "modifíquela de nuevo desde la lista de entregas";
         case T::BorrarEntrega:

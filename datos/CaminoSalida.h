@@ -63,6 +63,10 @@ struct ActoSalida {
                                   // the window offers it (`paso` > 0: saving again the delivery of day
                                   // `dia`; < 0: deleting the one before them) and names their control
                                   // documents to withdraw and print again
+        OtroDocumentoCalidad,     // the program gives each delivery of `anexos` (named, with the quality
+                                  // document number another delivery keeps) the next free one ("Anexos
+                                  // repetidos" in the deliveries list), and its control document is
+                                  // printed again
         ModificarEntrega,         // the clerk's change of the delivery made again from the list
         BorrarEntrega,         // the delivery `entrega` deleted in the list, its control document withdrawn
         ImportarDeNuevo,       // the file imported again

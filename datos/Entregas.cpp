@@ -252,19 +252,23 @@ std::string Entregas::NegativaDocumentoCalidad(double id) {
            " ya es el de la entrega " + otra + ", y cada documento de calidad es de una sola entrega.";
 }
 
-std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
-    ado::Connection* c = Conexion();
-    if (!c) throw vb::ErrorVB(91, "DocumentoCalidadLibre", "Variable de objeto o bloque With no establecido");
+std::int32_t DocumentoCalidadLibre(ado::Connection& c, std::int32_t desde) {
     // The paper of a load deleted to be typed again is that load's: not free either.
     const auto deBorrada = [&](std::int32_t n) {
         ado::Recordset rs;
-        rs.Open("SELECT Id FROM Entregas_Borradas WHERE Numero_Documento_Calidad = ?", *c, ado::adOpenStatic,
+        rs.Open("SELECT Id FROM Entregas_Borradas WHERE Numero_Documento_Calidad = ?", c, ado::adOpenStatic,
                 ado::adLockReadOnly, {vb::Variant(n)});
         return !rs.Eof();
     };
     std::int32_t numero = std::max<std::int32_t>(desde, 1);
-    while (!EntregaConDocumentoCalidad(*c, numero, 0).empty() || deBorrada(numero)) ++numero;
+    while (!EntregaConDocumentoCalidad(c, numero, 0).empty() || deBorrada(numero)) ++numero;
     return numero;
+}
+
+std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
+    ado::Connection* c = Conexion();
+    if (!c) throw vb::ErrorVB(91, "DocumentoCalidadLibre", "Variable de objeto o bloque With no establecido");
+    return vexadat::DocumentoCalidadLibre(*c, desde);
 }
 
 namespace {

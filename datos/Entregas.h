@@ -181,6 +181,10 @@ std::string TextoAltaEnDiaCerrado(vb::Fecha dia);
 // A delivery whose quality document (Anexo 2) number another delivery of the campaign bears.
 constexpr long ErrorDocumentoCalidadRepetido = -9010;
 
+// The first quality document number from `desde` up that no delivery bears, nor a load deleted to be
+// typed again, read now by index.
+std::int32_t DocumentoCalidadLibre(ado::Connection& c, std::int32_t desde);
+
 class Entregas : public ClaseTabla {
 public:
     Entregas() : ClaseTabla("Entregas", Variantes{.generacionA = true}) {}

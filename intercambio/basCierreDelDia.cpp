@@ -6,6 +6,7 @@
 
 #include "ado/Literales.h"
 #include "configuracion/ConfiguracionLocal.h"
+#include "datos/AnexosRepetidos.h"
 #include "datos/Balas.h"
 #include "datos/CargasPorVolver.h"
 #include "intercambio/basExportacion.h"
@@ -871,6 +872,9 @@ bool ComprobarDiaACerrar(vb::Fecha dia, bool preguntar) {
     if (const auto cargas = vexadat::CargasPorVolver(*ConexionBD, dia); !cargas.empty())
         Rechazar(RechazoCargasPorVolver, dia,
                  vexadat::NegativaCargasPorVolver(cargas, "El cierre del día " + Dia(dia)));
+    if (const auto repetidos = vexadat::AnexosRepetidos(*ConexionBD, dia); !repetidos.empty())
+        Rechazar(RechazoAnexosRepetidos, dia,
+                 vexadat::NegativaAnexosRepetidos(*ConexionBD, repetidos, "El cierre del día " + Dia(dia)));
     if (SinAsignar(*oEntregas, "Entregas", "Fecha_Recepcion", "Id_Relacion_Entrada", dia))
         Rechazar(RechazoEntregasSinRelacion, dia, TextoEntregasSinHoja(dia));
     const vb::Fecha semana = MasDias(dia, -7);

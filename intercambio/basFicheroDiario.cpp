@@ -13,6 +13,7 @@
 #include "ado/ado.h"
 #include "configuracion/ConfiguracionLocal.h"
 #include "correo/Correo.h"
+#include "datos/AnexosRepetidos.h"
 #include "intercambio/basCarpetasPaquetes.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
@@ -263,6 +264,14 @@ bool ExportarFicheroDiario() {
                                  : std::string("Otro puesto ha cambiado los números de los paquetes "
                                                "mientras tanto. Vuelva a intentarlo."));
                 return false;
+            }
+            // The file would send two deliveries under one quality document number: read under the lock.
+            if (const auto repetidos = vexadat::AnexosRepetidos(*ConexionBD, *fecha); !repetidos.empty()) {
+                const std::string negativa = vexadat::NegativaAnexosRepetidos(
+                    *ConexionBD, repetidos,
+                    "El fichero diario del " + vb::Format(vb::Variant(*fecha), "dd/mm/yyyy"));
+                ConexionBD->RollbackTrans();
+                return rechazar(negativa);
             }
         }
         for (const std::string bloque : BloquesFicheroDiario) {

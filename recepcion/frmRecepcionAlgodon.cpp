@@ -166,6 +166,9 @@ frmRecepcionAlgodon::frmRecepcionAlgodon(QWidget* padre) : ventanas::Ventana(pad
                          atender("AccionGenerarInforme", &frmRecepcionAlgodon::AccionGenerarInforme)});
     d.botones.push_back({"CargasBorradas", "Cargas borradas", 3, 0, false, QKeySequence(Qt::ALT | Qt::Key_B),
                          atender("AccionCargasBorradas", &frmRecepcionAlgodon::AccionCargasBorradas)});
+    d.botones.push_back({"AnexosRepetidos", "Anexos repetidos", 3, 0, false,
+                         QKeySequence(Qt::ALT | Qt::Key_X),
+                         atender("AccionAnexosRepetidos", &frmRecepcionAlgodon::AccionAnexosRepetidos)});
     // One row per document: a multiple document is shown by its first grower row.
     d.desde = [] {
         return "FROM (Entregas AS T1 INNER JOIN Cultivadores_Entrega ON T1.Id = "

@@ -76,6 +76,10 @@ public:
     // "Cargas borradas": each load deleted to be typed again and not back, named, asked whether the clerk
     // dismisses it (it will not come back); each one dismissed in its own transaction, recorded.
     void AccionCargasBorradas();
+    // "Anexos repetidos": each delivery bearing a quality document number another delivery keeps, named,
+    // asked whether the program gives it the next free one; each done in its own transaction, logged, its
+    // new control document printed on request.
+    void AccionAnexosRepetidos();
     // Writes the deliveries of `fecha` ("dd/mm/yyyy") to the day's spreadsheet, in the list's order.
     void ExportarEntregasFecha(const std::string& fecha);
     // The spreadsheet's path for that date: the exchange folder and the gin's file name.

@@ -4,6 +4,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "datos/AnexosRepetidos.h"
 #include "datos/CargasPorVolver.h"
 #include "datos/CierreDelDia.h"
 #include "intercambio/basExportacion.h"
@@ -195,6 +196,16 @@ Negativa CargasPorVolverRelacion(vb::Fecha dia) {
             .advertencia = true};
 }
 
+// Deliveries of its day or earlier bearing a quality document number another delivery keeps: the sheet
+// would book a document the authority could not tell from another.
+Negativa AnexosRepetidosRelacion(vb::Fecha dia) {
+    const auto repetidos = vexadat::AnexosRepetidos(*ConexionBD, vb::DateValue(dia));
+    if (repetidos.empty()) return {};
+    return {.texto = vexadat::NegativaAnexosRepetidos(
+                *ConexionBD, repetidos, "La hoja del Libro de Registro de Entradas del " + TextoFecha(dia)),
+            .advertencia = true};
+}
+
 }  // namespace
 
 Negativa ComprobarFechaRelacion(vb::Fecha dia) {
@@ -204,6 +215,7 @@ Negativa ComprobarFechaRelacion(vb::Fecha dia) {
     if (DiaCerrado(dia)) return {.mensaje = 700};
     if (Negativa n = OrdenFechaRelacion(dia)) return n;
     if (Negativa n = CargasPorVolverRelacion(dia)) return n;
+    if (Negativa n = AnexosRepetidosRelacion(dia)) return n;
     return EntregasSinHoja(dia);
 }
 
@@ -226,7 +238,8 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
             MostrarNegativa(NumeroFueraDeSecuencia(siguiente));
             return ResultadoRelacion::Rechazada;
         }
-        if (Negativa n = OrdenFechaRelacion(r.fecha); n || (n = CargasPorVolverRelacion(r.fecha))) {
+        if (Negativa n = OrdenFechaRelacion(r.fecha);
+            n || (n = CargasPorVolverRelacion(r.fecha)) || (n = AnexosRepetidosRelacion(r.fecha))) {
             t.Deshacer();
             MostrarNegativa(n);
             return ResultadoRelacion::Rechazada;

@@ -13,9 +13,11 @@
 #include <utility>
 
 #include "PruebaRecepcion.h"
+#include "ado/RegistroSentencias.h"
 #include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
+#include "datos/AnexosRepetidos.h"
 #include "datos/CargasPorVolver.h"
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
@@ -47,6 +49,13 @@ using pruebas::PruebaRecepcion;
 
 vb::Fecha Dia(int d) {
     return vb::DateSerial(2026, 10, d);
+}
+
+// The tables statement `s` reads whole, but the gin's configuration, which is one row.
+std::vector<std::string> LeidasEnteras(const std::string& s) {
+    std::vector<std::string> tablas = ado::TablasRecorridas(ado::PlanSentencia(*ConexionBD, s));
+    std::erase(tablas, std::string("Configuracion_VEXA_Desmotadora"));
+    return tablas;
 }
 
 class EntregaTardia : public PruebaRecepcion {
@@ -674,6 +683,36 @@ protected:
                 case T::CerrarElDia:
                     CerrarHasta(a.hasta, a.enviado ? Diario() : std::function<void()>());
                     break;
+                case T::OtroDocumentoCalidad: {
+                    // "Anexos repetidos" in the deliveries list: each load the act names accepted, its new
+                    // control document not printed. Every read of the act goes by an index.
+                    frmRecepcionAlgodon lista;
+                    lista.Load();
+                    Mensajes();
+                    for (std::size_t k = 0; k < a.anexos.size(); ++k) {
+                        ui->ResponderMsgBox(ventanas::vbYes);
+                        ui->ResponderMsgBox(ventanas::vbNo);
+                    }
+                    ado::RegistroSentencias registro(*ConexionBD);
+                    lista.Lista().Pulsar("AnexosRepetidos");
+                    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+                    for (const std::string& s : registro.Sentencias())
+                        if (s.find("Numero_Documento_Calidad") != std::string::npos)
+                            EXPECT_EQ(LeidasEnteras(s), std::vector<std::string>{}) << s;
+                    const std::vector<std::string> m = Mensajes();
+                    ASSERT_EQ(m.size(), 2 * a.anexos.size()) << testing::PrintToString(m);
+                    for (std::size_t k = 0; k < a.anexos.size(); ++k) {
+                        EXPECT_NE(m[2 * k].find("La entrega " + a.anexos[k].first), std::string::npos)
+                            << m[2 * k];
+                        EXPECT_EQ(m[2 * k + 1].rfind("La entrega " + a.anexos[k].first +
+                                                         " lleva ahora el Nº de Documento Calidad (Anexo 2) ",
+                                                     0),
+                                  0u)
+                            << m[2 * k + 1];
+                    }
+                    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD), std::vector<vexadat::AnexoRepetido>{});
+                    break;
+                }
                 case T::DeshacerPaqueteEntregas: {
                     // Undone in the packages window, the one its list shows as the last: its deliveries
                     // go back to unsent, so they can be deleted.
@@ -2196,5 +2235,305 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargasQueSeMueven, ::testing::Range(0, 12));
+
+// ---- a quality document number an older build stored on two loads
+
+// Where the repeat is refused: the register sheet of its day, the close, or the daily file of a close
+// an older build made.
+enum class CaminoRechazado { Hoja, Cierre, Fichero };
+
+struct CasoAnexo {
+    std::string nombre;
+    CaminoRechazado camino;
+    // The older build's rows, written by hand on Wednesday's loads (00/000007, 00/000008 and 01/000004,
+    // bearing 7, 8 and 10004) or earlier ones.
+    std::function<void()> plantar;
+    std::vector<vexadat::ActoSalida::Tipo> actos;
+    std::string palabras;                 // what the refusal says of the loads
+    std::map<std::string, long> despues;  // loads bearing at the end other than what they bore before
+};
+
+class AnexoRepetido : public EntregaOlvidada {
+protected:
+    const CasoAnexo& Caso() const;
+    // What the refused act said, with nothing stored.
+    std::string Rechazado(CaminoRechazado camino) {
+        Mensajes();
+        switch (camino) {
+            case CaminoRechazado::Hoja: {
+                TotalesRelacion t;
+                EXPECT_EQ(ValidarEntregas({SiguienteNumeroRelacion(), Dia(14), personal}, t),
+                          ResultadoRelacion::Rechazada);
+                break;
+            }
+            case CaminoRechazado::Cierre:
+                EXPECT_FALSE(AccionAñadirCierre());
+                break;
+            case CaminoRechazado::Fichero:
+                ReiniciarEstadoProceso();
+                EXPECT_FALSE(ExportarFicheroDiario());
+                break;
+        }
+        const auto m = Mensajes();
+        return m.empty() ? std::string() : m.back();
+    }
+};
+
+void PonerAnexo(const std::string& entrega, long anexo) {
+    ConexionBD->Execute(
+        "UPDATE Entregas SET Numero_Documento_Calidad = ? WHERE Codigo_Centro_Recepcion = ? AND "
+        "Numero_Entrega "
+        "= ?",
+        {vb::Variant(static_cast<std::int32_t>(anexo)), vb::Variant(entrega.substr(0, 2)),
+         vb::Variant(entrega.substr(3))});
+}
+
+const std::vector<CasoAnexo>& CasosAnexo() {
+    using T = vexadat::ActoSalida::Tipo;
+    static const std::vector<CasoAnexo> casos = {
+        {"dos del mismo día y centro, en la hoja",
+         CaminoRechazado::Hoja,
+         [] { PonerAnexo("00/000008", 7); },
+         {T::OtroDocumentoCalidad},
+         "llevaría la entrega 01000008 del 14/10/2026 con el Nº de Documento Calidad (Anexo 2) 000007, que "
+         "ya "
+         "es el de la 01000007 del 14/10/2026, y cada documento de calidad es de una sola entrega."},
+        {"la que lo tiene está anulada, en la hoja",
+         CaminoRechazado::Hoja,
+         [] {
+             ConexionBD->Execute(
+                 "UPDATE Entregas SET Boleta_Anulada = -1 WHERE Codigo_Centro_Recepcion = '00' "
+                 "AND Numero_Entrega = '000007'");
+             PonerAnexo("00/000008", 7);
+         },
+         {T::OtroDocumentoCalidad},
+         "la entrega 01000008 del 14/10/2026 con el Nº de Documento Calidad (Anexo 2) 000007"},
+        {"de dos días, en el cierre",
+         CaminoRechazado::Cierre,
+         [] { PonerAnexo("00/000007", 6); },
+         {T::OtroDocumentoCalidad},
+         "llevaría la entrega 01000007 del 14/10/2026 con el Nº de Documento Calidad (Anexo 2) 000006, que "
+         "ya "
+         "es el de la 01000006 del 13/10/2026"},
+        {"una múltiple cuyo número propio ya es de otra, en el cierre",
+         CaminoRechazado::Cierre,
+         [] {
+             ado::Recordset rs;
+             rs.Open(
+                 "SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000008'",
+                 *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly);
+             const double id = vb::CDbl(rs.Fields(0).Value());
+             rs.Close();
+             ConexionBD->Execute("UPDATE Entregas SET Entrega_Multiple = -1 WHERE Id = ?", {vb::Variant(id)});
+             ConexionBD->Execute(
+                 "UPDATE Cultivadores_Entrega SET Peso_Neto = Peso_Neto - 4000, KilosContrato1 = "
+                 "KilosContrato1 - 4000 WHERE Id_Entrega = ?",
+                 {vb::Variant(id)});
+             ConexionBD->Execute(
+                 "INSERT INTO Cultivadores_Entrega (Id, Id_Entrega, Id_Tercero_Cultivador, "
+                 "Comunidad_Autonoma, "
+                 "Peso_Neto, Cultivador_Sin_Solicitud, NumeroContrato1, KilosContrato1) SELECT Id + 7, "
+                 "Id_Entrega, Id_Tercero_Cultivador, Comunidad_Autonoma, 4000, 0, NumeroContrato1, 4000 FROM "
+                 "Cultivadores_Entrega WHERE Id_Entrega = ?",
+                 {vb::Variant(id)});
+             PonerAnexo("00/000008", 7);
+             PonerAnexo("01/000004", 8);
+         },
+         {T::OtroDocumentoCalidad},
+         "llevaría la entrega 01000008 del 14/10/2026 con el Nº de Documento Calidad (Anexo 2) 000007",
+         {{"00/000008", 9}, {"01/000004", 8}}},
+        {"entre los centros 00 y 01, en el fichero diario de un cierre hecho",
+         CaminoRechazado::Fichero,
+         [] { PonerAnexo("01/000004", 7); },
+         {T::DeshacerCierres, T::OtroDocumentoCalidad, T::CerrarElDia},
+         "llevaría la entrega 01010004 del 14/10/2026 con el Nº de Documento Calidad (Anexo 2) 000007, que "
+         "ya "
+         "es el de la 01000007 del 14/10/2026"},
+        {"en un día ya enviado, en el cierre",
+         CaminoRechazado::Cierre,
+         [] { PonerAnexo("00/000006", 3); },
+         {T::DeshacerCierres, T::OtroDocumentoCalidad, T::CerrarElDia},
+         "llevaría la entrega 01000006 del 13/10/2026 con el Nº de Documento Calidad (Anexo 2) 000003, que "
+         "ya "
+         "es el de la 01000003 del 09/10/2026"},
+        {"en un día ya enviado, en la hoja",
+         CaminoRechazado::Hoja,
+         [] { PonerAnexo("00/000006", 3); },
+         {T::DeshacerCierres, T::OtroDocumentoCalidad, T::CerrarElDia},
+         "1. Deshaga en Cierre del Día el cierre del día 13/10/2026 (un cierre ya enviado en el fichero "
+         "diario "
+         "pide el código de apertura que da la Orvania).\r2. El programa da a la 01000006 en lugar del "
+         "000003 el "
+         "siguiente Nº de Documento Calidad (Anexo 2) libre"},
+        {"en el último paquete de entregas, en la hoja",
+         CaminoRechazado::Hoja,
+         [] {
+             ReiniciarEstadoProceso();
+             ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+             PonerAnexo("00/000008", 7);
+         },
+         {T::DeshacerPaqueteEntregas, T::OtroDocumentoCalidad, T::HacerPaqueteEntregas},
+         "1. Deshaga el paquete de entregas 1, el último que se hizo"},
+    };
+    return casos;
+}
+
+const CasoAnexo& AnexoRepetido::Caso() const {
+    return CasosAnexo().at(static_cast<std::size_t>(GetParam()));
+}
+
+// Wednesday's loads, typed on the day; on Thursday an older build's repeat is found by the register sheet,
+// the close or the daily file of Wednesday, each in the same words, naming both loads and the number, with
+// nothing stored. The way carried out (the program gives the later load the next free number, whole, after
+// undoing the closes that keep its day, a sent one with the authority's code), the refused act goes, and
+// Wednesday and Thursday close and are sent with the books agreeing and every other load as it was.
+TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSiguiente) {
+    using T = vexadat::ActoSalida::Tipo;
+    const CasoAnexo& caso = Caso();
+    SCOPED_TRACE(caso.nombre);
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    gin->Entrega("01", 4, Dia(14), 10004);
+    Hoy(15);
+    if (caso.camino != CaminoRechazado::Hoja) HacerHojasDesde(Dia(14));
+    if (caso.camino == CaminoRechazado::Fichero) CerrarHasta(Dia(14));
+    const auto antes = pruebas::DesmotadoraAlDia::Entregas();
+    caso.plantar();
+    const auto plantadas = pruebas::DesmotadoraAlDia::Entregas();
+    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+
+    const auto repetidos = vexadat::AnexosRepetidos(*ConexionBD, Dia(14));
+    ASSERT_EQ(repetidos.size(), 1u);
+    const vexadat::CaminoSalida camino = vexadat::SalidaAnexosRepetidos(*ConexionBD, repetidos);
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos, caso.actos) << camino.Numerado();
+    EXPECT_TRUE(camino.quien.empty()) << camino.quien;
+
+    // The same words on every path, but what would take the load.
+    const std::string que = caso.camino == CaminoRechazado::Hoja
+                                ? "La hoja del Libro de Registro de Entradas del 14/10/2026"
+                            : caso.camino == CaminoRechazado::Cierre ? "El cierre del día 14/10/2026"
+                                                                     : "El fichero diario del 14/10/2026";
+    const std::string negativa = vexadat::NegativaAnexosRepetidos(*ConexionBD, repetidos, que);
+    EXPECT_EQ(negativa.substr(que.size()), vexadat::NegativaAnexosRepetidos(*ConexionBD, repetidos, ""));
+    EXPECT_NE(negativa.find(caso.palabras), std::string::npos) << negativa;
+    if (camino.actos.size() > 1) EXPECT_NE(negativa.find(camino.Numerado()), std::string::npos) << negativa;
+    {
+        ado::RegistroSentencias registro(*ConexionBD);
+        const std::string dicho = Rechazado(caso.camino);
+        EXPECT_NE(dicho.find(negativa), std::string::npos) << dicho;
+        for (const std::string& s : registro.Sentencias())
+            if (s.find("Numero_Documento_Calidad") != std::string::npos)
+                EXPECT_EQ(LeidasEnteras(s), std::vector<std::string>{}) << s;
+    }
+    if (caso.camino == CaminoRechazado::Hoja) {
+        EXPECT_EQ(ComprobarFechaRelacion(Dia(14)).texto, negativa);
+        EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion = '2026-10-14'"), 0);
+    }
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), plantadas);
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres(), cierres);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+
+    Seguir(camino, "", "");
+    switch (caso.camino) {
+        case CaminoRechazado::Hoja: {
+            std::string dicho;
+            ASSERT_TRUE(gin->Cerrar(Dia(14), &dicho)) << dicho;
+            break;
+        }
+        case CaminoRechazado::Cierre:
+            CerrarHasta(Dia(14), Diario());
+            break;
+        case CaminoRechazado::Fichero:
+            Enviar();
+            break;
+    }
+    gin->Entrega("00", 9, Dia(15), 20009);
+    gin->Entrega("01", 5, Dia(15), 20010);
+    std::string dicho;
+    ASSERT_TRUE(gin->Cerrar(Dia(15), &dicho)) << dicho;
+
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD), std::vector<vexadat::AnexoRepetido>{});
+    const auto despues = pruebas::DesmotadoraAlDia::Entregas();
+    for (const auto& [clave, e] : antes) {
+        ASSERT_EQ(despues.count(clave), 1u) << clave;
+        EXPECT_EQ(despues.at(clave).dia, e.dia) << clave;
+        EXPECT_EQ(despues.at(clave).anexo, caso.despues.count(clave) ? caso.despues.at(clave) : e.anexo)
+            << clave;
+    }
+    const auto hechos = pruebas::DesmotadoraAlDia::Cierres();
+    ASSERT_FALSE(hechos.empty());
+    EXPECT_EQ(hechos.back().first, Dia(15));
+    for (const auto& [d, paquete] : hechos) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoRepetido, ::testing::Range(0, 8));
+
+class AnexoSoloOrvania : public AnexoRepetido {};
+
+// Where only the authority can give the later load another number (it issued both loads, or an earlier
+// deliveries package carried it): the refusal says so in its words before any act, and "Anexos repetidos"
+// in the deliveries list tells it, asks nothing and changes nothing.
+TEST_P(AnexoSoloOrvania, LaNegativaDiceQuienPuedeAntesDeNingunActo) {
+    struct Caso {
+        std::string nombre;
+        std::function<void()> preparar;
+        std::string palabras;
+    };
+    const std::vector<Caso> casos = {
+        {"la emitió la Orvania",
+         [] {
+             ConexionBD->Execute(
+                 "UPDATE Entregas SET Importada_Orvania = -1 WHERE Codigo_Centro_Recepcion = "
+                 "'00' AND Numero_Entrega IN ('000007', '000008')");
+         },
+         "La entrega 01000008 la emitió la Orvania con el Nº de Documento Calidad (Anexo 2) 000007, que "
+         "también "
+         "lleva la 01000007: solo la Orvania puede cambiarlo."},
+        {"en un paquete de entregas que no es el último",
+         [this] {
+             ReiniciarEstadoProceso();
+             ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+             gin->Entrega("00", 9, Dia(14), 9);
+             Hoy(15);
+             ReiniciarEstadoProceso();
+             ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+         },
+         "La entrega 01000008 ya se envió a la Orvania en el paquete de entregas 1: solo la Orvania puede "
+         "cambiar su Nº de Documento Calidad (Anexo 2); pídale que lo haga."},
+    };
+    const Caso& caso = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(caso.nombre);
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    gin->Entrega("01", 4, Dia(14), 10004);
+    Hoy(15);
+    caso.preparar();
+    PonerAnexo("00/000008", 7);
+    const auto plantadas = pruebas::DesmotadoraAlDia::Entregas();
+
+    const std::string dicho = Rechazado(CaminoRechazado::Hoja);
+    EXPECT_NE(dicho.find(caso.palabras), std::string::npos) << dicho;
+    EXPECT_EQ(dicho.find("1. "), std::string::npos) << dicho;
+    EXPECT_EQ(dicho.find("El programa da"), std::string::npos) << dicho;
+    EXPECT_TRUE(
+        vexadat::SalidaAnexosRepetidos(*ConexionBD, vexadat::AnexosRepetidos(*ConexionBD)).actos.empty());
+
+    frmRecepcionAlgodon lista;
+    lista.Load();
+    Mensajes();
+    lista.Lista().Pulsar("AnexosRepetidos");
+    const std::vector<std::string> m = Mensajes();
+    ASSERT_EQ(m.size(), 1u) << testing::PrintToString(m);
+    EXPECT_NE(m[0].find("solo la Orvania puede"), std::string::npos) << m[0];
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), plantadas);
+    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD).size(), 1u);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoSoloOrvania, ::testing::Range(0, 2));
 
 }  // namespace
