@@ -4,6 +4,7 @@
 // helpers to add rows and to read back a package file as the authority receives it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -50,8 +51,13 @@ protected:
         // for a slow one.
         ventanas::SaveSetting(configuracion::AplicacionConfiguracion, "Paquetes", "SegundosEsperaCarpetas",
                               "0");
+        // The short wait itself is long enough for a local folder on a busy machine (a sanitizers' build
+        // at full load once took over 300 ms); a test of a silent folder sets its own.
+        esperaCorta = vexa::EsperaCarpetasPaquetes();
+        vexa::EsperaCarpetasPaquetes() = std::chrono::seconds(2);
     }
     void TearDown() override {
+        vexa::EsperaCarpetasPaquetes() = esperaCorta;
         CerrarEstadoProceso();
         vexa::CerrarFicheroSeguro();
         PruebaPrograma::TearDown();
@@ -63,6 +69,8 @@ protected:
         delete vexa::VentanaEstadoProceso();
         vexa::ReiniciarEstadoProceso();
     }
+
+    std::chrono::milliseconds esperaCorta{};
 
 public:
     // Re-reads the configuration row after a change.
