@@ -70,8 +70,25 @@ std::string TurnoGuardado(std::string_view turno) {
     return vb::UCase(turno);
 }
 
+namespace {
+
+// The value of a number written in digits alone (as a package brings it, "00012"), as Val reads it;
+// none for any other text, which Val reads.
+std::optional<long> SoloCifras(std::string_view numero) {
+    if (numero.empty() || numero.size() > 9) return std::nullopt;
+    long v = 0;
+    for (const char c : numero) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+}  // namespace
+
 std::string Balas::NumeroNoValido(std::string_view numero) {
-    const double v = vb::Val(numero);
+    const std::optional<long> cifras = SoloCifras(numero);
+    const double v = cifras ? static_cast<double>(*cifras) : vb::Val(numero);
     if (v >= NumeroMinimo && v <= NumeroMaximo && v == std::floor(v)) return {};
     return "debe ser un número entero entre " + vb::Format(vb::Variant(NumeroMinimo), "#,##0") + " y " +
            vb::Format(vb::Variant(NumeroMaximo), "#,##0");
@@ -163,6 +180,12 @@ bool NumeroDeBala(std::string_view numero) {
 }
 
 std::string CincoCifras(std::string_view numero) {
+    if (const std::optional<long> cifras = SoloCifras(numero); cifras && *cifras <= 99999) {
+        std::string r(5, '0');
+        for (long v = *cifras, i = 4; v > 0; v /= 10, --i)
+            r[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+        return r;
+    }
     return vb::Format(vb::Variant(vb::Val(numero)), "00000");
 }
 

@@ -23,13 +23,17 @@ namespace {
 }
 
 std::string MarcaActual() {
-    // Rows stamped within the same second carry the same text: it is written out once.
-    thread_local std::string segundo, marca;
+    // Rows stamped at the same moment carry the same text: it is written out once. The clock reads
+    // whole seconds, so a second's rows find it by the moment's value alone.
+    thread_local double momento = 0;
+    thread_local bool escrita = false;
+    thread_local std::string marca;
     const vb::Fecha ahora = vb::Now();
-    std::string iso = vb::FechaISO(ahora);
-    if (iso != segundo) {
+    if (!escrita || ahora.serial != momento) {
+        escrita = false;
         marca = vb::Format(vb::Variant(ahora), "dd/mm/yyyy hh:nn:ss");
-        segundo = std::move(iso);
+        momento = ahora.serial;
+        escrita = true;
     }
     return marca;
 }

@@ -651,8 +651,11 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
     for (std::size_t i = 0; i < balas_.size(); ++i) {
         const BalaPendiente& b = balas_[i];
         if (rechazada(b)) continue;
+        // A bale some sheet takes is named nowhere: its code is not written.
+        const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+        if (v.salida == SalidaBala::Ninguna) continue;
         // A bale of the package is in no lot: one stored in a lot is not loaded.
-        if (BalaSinHoja s = BalaConSalida(reglas.Veredicto(b.Tren, b.Numero), b, false); !s.Motivo.empty()) {
+        if (BalaSinHoja s = BalaConSalida(v, b, false); !s.Motivo.empty()) {
             // Once one is late, room for every bale left at once: a late package's bales are most often
             // all late, and a list grown by doubling holds up to twice their size.
             if (balas.empty()) balas.reserve(balas_.size() - i);

@@ -303,24 +303,46 @@ std::shared_ptr<const InfoTabla> Connection::Impl::Tabla(std::string_view nombre
     return info;
 }
 
+namespace {
+
+// The first keyword's kinds whose rows changed are counted.
+bool CuentaCambios(std::string_view palabra) {
+    return palabra == "INSERT" || palabra == "UPDATE" || palabra == "DELETE" || palabra == "REPLACE";
+}
+
+// Kinds a statement kept prepared may be: reads and row changes, never a transaction's or the
+// schema's control.
+bool Reutilizable(std::string_view palabra) {
+    return CuentaCambios(palabra) || palabra == "SELECT" || palabra == "WITH";
+}
+
+bool SoloBlancos(const char* p, const char* fin) {
+    for (; p < fin; ++p)
+        if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n' && *p != ';') return false;
+    return true;
+}
+
+}  // namespace
+
+void Connection::Impl::OlvidarEjecuciones(bool todas) {
+    for (auto it = ejecuciones.begin(); it != ejecuciones.end();) {
+        // One running now (a function of the engine's that runs a statement) is finalized by its run.
+        if (!todas && sqlite3_stmt_busy(it->second)) {
+            ++it;
+            continue;
+        }
+        sqlite3_finalize(it->second);
+        it = ejecuciones.erase(it);
+    }
+}
+
 long Connection::Impl::Ejecutar(std::string_view sql, const std::vector<vb::Variant>& parametros,
                                 const char* fuente) {
     ExigirAbierta(fuente);
     errores.clear();
-    const char* p = sql.data();
-    const char* fin = p + sql.size();
-    long total = 0;
+    // Binds the parameters from `usados` on, runs `st` to its end and gives the rows it changed.
     std::size_t usados = 0;
-    bool definicion = false;
-    while (p < fin) {
-        sqlite3_stmt* st = nullptr;
-        const char* cola = nullptr;
-        if (sqlite3_prepare_v2(db, p, static_cast<int>(fin - p), &st, &cola) != SQLITE_OK) Fallo(fuente);
-        if (!st) break;  // only blanks or comments left
-        SentenciaPropia propia(st);
-        const char* texto = sqlite3_sql(st);
-        const auto palabra = PrimeraPalabra(texto);
-        definicion = definicion || EsDefinicion(texto);
+    const auto correr = [&](sqlite3_stmt* st, std::string_view palabra) -> long {
         const int n = sqlite3_bind_parameter_count(st);
         for (int i = 1; i <= n; ++i) {
             if (usados >= parametros.size())
@@ -332,13 +354,65 @@ long Connection::Impl::Ejecutar(std::string_view sql, const std::vector<vb::Vari
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) Fallo(fuente);
-        if (palabra == "INSERT" || palabra == "UPDATE" || palabra == "DELETE" || palabra == "REPLACE")
-            total += sqlite3_changes(db);
+        return CuentaCambios(palabra) ? sqlite3_changes(db) : 0;
+    };
+    // A kept statement is left reset and unbound whatever its run gave.
+    struct Reposicion {
+        sqlite3_stmt* st;
+        ~Reposicion() {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    };
+    if (const auto kept = ejecuciones.find(sql);
+        kept != ejecuciones.end() && !sqlite3_stmt_busy(kept->second)) {
+        sqlite3_stmt* st = kept->second;
+        const Reposicion reposicion{st};
+        return correr(st, PrimeraPalabra(sqlite3_sql(st)));
+    }
+    const char* p = sql.data();
+    const char* fin = p + sql.size();
+    long total = 0;
+    bool definicion = false;
+    while (p < fin) {
+        sqlite3_stmt* st = nullptr;
+        const char* cola = nullptr;
+        if (sqlite3_prepare_v2(db, p, static_cast<int>(fin - p), &st, &cola) != SQLITE_OK) Fallo(fuente);
+        if (!st) break;  // only blanks or comments left
+        SentenciaPropia propia(st);
+        const char* texto = sqlite3_sql(st);
+        const auto palabra = PrimeraPalabra(texto);
+        definicion = definicion || EsDefinicion(texto);
+        const bool guardar =
+            p == sql.data() && SoloBlancos(cola, fin) && Reutilizable(palabra) && !ejecuciones.count(sql);
+        if (guardar) {
+            // Kept only once its run went through: a failed one leaves nothing behind.
+            const Reposicion reposicion{st};
+            total += correr(st, palabra);
+            if (ejecuciones.size() >= kEjecucionesMax) OlvidarEjecuciones(false);
+            ejecuciones.emplace(std::string(sql), propia.release());
+            break;
+        }
+        total += correr(st, palabra);
         if (cola == p) break;
         p = cola;
     }
-    if (definicion) InvalidarEsquema();
+    if (definicion) {
+        OlvidarEjecuciones(false);
+        InvalidarEsquema();
+    }
     return total;
+}
+
+void Connection::Impl::Paso(const std::string& sql, const char* fuente) {
+    sqlite3_stmt* st = Preparada(sql, fuente);
+    if (sqlite3_step(st) != SQLITE_DONE) {
+        const int extendido = sqlite3_extended_errcode(db);
+        const std::string mensaje = sqlite3_errmsg(db);
+        sqlite3_reset(st);
+        Fallo(extendido, mensaje, fuente);
+    }
+    sqlite3_reset(st);
 }
 
 void Connection::Impl::Cerrar() {
@@ -347,6 +421,7 @@ void Connection::Impl::Cerrar() {
     nivel = 0;
     for (auto& [sql, st] : sentencias) sqlite3_finalize(st);
     sentencias.clear();
+    OlvidarEjecuciones(true);
     lecturas.clear();
     InvalidarEsquema();
     sesion.reset();
@@ -458,8 +533,12 @@ long Connection::BeginTrans() {
     im.ExigirAbierta(kFuenteConexion);
     // IMMEDIATE takes the write lock at once: two workstations queue here instead of both reading
     // and then failing to write.
-    std::string sql = im.nivel == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT s" + std::to_string(im.nivel + 1);
-    if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) im.Fallo(kFuenteConexion);
+    if (im.nivel == 0) {
+        if (sqlite3_exec(im.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+            im.Fallo(kFuenteConexion);
+    } else {
+        im.Paso("SAVEPOINT s" + std::to_string(im.nivel + 1), kFuenteConexion);
+    }
     if (im.nivel == 0) ++im.transacciones;
     return ++im.nivel;
 }
@@ -488,11 +567,15 @@ void Connection::CommitTrans() {
         im.errores.assign(1, ErrorConexion{errores::Bloqueo, m});
         Lanzar(errores::Bloqueo, kFuenteConexion, m);
     }
-    std::string sql = im.nivel == 1 ? "COMMIT" : "RELEASE s" + std::to_string(im.nivel);
-    if (sqlite3_exec(im.db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+    // An inner level's end is a statement kept prepared: an import ends one per record.
+    if (im.nivel > 1) {
+        im.Paso("RELEASE s" + std::to_string(im.nivel), kFuenteConexion);
+        --im.nivel;
+        return;
+    }
+    if (sqlite3_exec(im.db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         const int extendido = sqlite3_extended_errcode(im.db);
-        const std::string explicacion =
-            im.nivel == 1 ? ExplicacionFalloAlConfirmar(extendido, im.ruta) : std::string();
+        const std::string explicacion = ExplicacionFalloAlConfirmar(extendido, im.ruta);
         if (explicacion.empty()) im.Fallo(kFuenteConexion);
         // The file did not take the transaction (a sync refused, a disk full, a reader in the way):
         // the user reads that nothing was saved; the engine's text stays in the error list.

@@ -49,6 +49,13 @@ struct Connection::Impl {
     std::unordered_map<std::string, std::shared_ptr<const InfoTabla>> tablas;
     // Columns of the cached statements, described once (see Recordset).
     std::unordered_map<sqlite3_stmt*, std::shared_ptr<const DescripcionColumnas>> descripciones;
+    // Single statements Ejecutar ran, kept prepared by their text for the next run (a counter's
+    // update, a row's change, run row after row). Bounded: when full, the idle ones are let go.
+    std::unordered_map<std::string, sqlite3_stmt*, HashTexto, std::equal_to<>> ejecuciones;
+    static constexpr std::size_t kEjecucionesMax = 64;
+    void OlvidarEjecuciones(bool todas);
+    // Runs one statement without parameters or rows (a savepoint's start or end), kept prepared.
+    void Paso(const std::string& sql, const char* fuente);
 
     void ExigirAbierta(const char* fuente) const;
     // Raises the current SQLite failure of the connection as the matching ErrorVB and keeps it in

@@ -1,6 +1,8 @@
 #include "vb/Coleccion.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "vb/Texto.h"
 
@@ -24,14 +26,39 @@ bool MismoNombre(std::string_view a, std::string_view b) {
     return false;
 }
 
+namespace {
+
+// Whether a name has a byte beyond ASCII, looked at eight bytes at a time.
+bool FueraDeAscii(std::string_view s) {
+    std::uint64_t bytes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        bytes |= w;
+    }
+    for (; i < s.size(); ++i) bytes |= static_cast<unsigned char>(s[i]);
+    return (bytes & 0x8080808080808080ull) != 0;
+}
+
+}  // namespace
+
 std::ptrdiff_t Coleccion::Buscar(std::string_view clave) const {
-    // Most keys part at their first letter: two ASCII first letters that differ even with the case bit
-    // set cannot name the same key.
+    // Two ASCII names of different lengths never match: only a name beyond ASCII is compared whatever
+    // its length. Most keys part at their first letter: two ASCII first letters that differ even with
+    // the case bit set cannot name the same key.
+    const bool claveAscii = !FueraDeAscii(clave);
     const unsigned char b = clave.empty() ? 0 : static_cast<unsigned char>(clave[0]);
     for (std::size_t i = 0; i < entradas_.size(); ++i) {
         const std::string& k = entradas_[i].first;
         const unsigned char a = k.empty() ? 0 : static_cast<unsigned char>(k[0]);
         if (a < 0x80 && b < 0x80 && (a | 0x20) != (b | 0x20)) continue;
+        if (k.size() == clave.size()) {
+            // Nearly every caller spells a key as it was stored.
+            if (std::memcmp(k.data(), clave.data(), k.size()) == 0) return static_cast<std::ptrdiff_t>(i);
+        } else if (claveAscii && !FueraDeAscii(k)) {
+            continue;
+        }
         if (MismoNombre(k, clave)) return static_cast<std::ptrdiff_t>(i);
     }
     return -1;

@@ -424,6 +424,16 @@ long DatePart(std::string_view intervalo, Fecha f, int primerDia, int primeraSem
 }
 
 std::string FechaISO(Fecha f) {
+    // Rows written one after another carry the same few days and stamps: the last texts written are
+    // kept by their value.
+    struct Escrita {
+        double serial = 0;
+        std::string texto;
+    };
+    thread_local Escrita escritas[4];
+    thread_local std::size_t siguiente = 0;
+    for (const Escrita& e : escritas)
+        if (!e.texto.empty() && e.serial == f.serial) return e.texto;
     auto p = Descomponer(f);
     std::string r;
     r.reserve(19);
@@ -434,6 +444,8 @@ std::string FechaISO(Fecha f) {
     detalle::Cifras(r, p.dia, 2);
     r += ' ';
     detalle::HoraMinSeg(r, p);
+    escritas[siguiente] = {f.serial, r};
+    siguiente = (siguiente + 1) % 4;
     return r;
 }
 

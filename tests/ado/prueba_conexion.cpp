@@ -155,6 +155,38 @@ TEST_F(Conexion, ParametrosSeEnlazanSinTocarElTexto) {
     EXPECT_EQ(Crudo("SELECT Nombre FROM T WHERE Id = 1"), "a");
 }
 
+// A statement run row after row is kept prepared: each run takes its own values and counts its own
+// rows, a run that failed (a taken key, a value missing) leaves nothing for the next, and the same text
+// still works once its table is made again and on the next file opened.
+TEST_F(Conexion, UnaSentenciaRepetidaTomaCadaVezSusValores) {
+    const std::string insertar = "INSERT INTO T (Id, Nombre) VALUES (?, ?)";
+    const std::string cambiar = "UPDATE T SET Nombre = ? WHERE Id >= ?";
+    EXPECT_EQ(cx.Execute(insertar, {vb::Variant(2.0), vb::Variant("b")}), 1);
+    EXPECT_NE(NumeroDeError([&] { cx.Execute(insertar, {vb::Variant(2.0), vb::Variant("x")}); }), 0);
+    EXPECT_EQ(cx.Execute(insertar, {vb::Variant(3.0), vb::Variant("c")}), 1);
+    EXPECT_EQ(NumeroDeError([&] { cx.Execute(insertar, {vb::Variant(4.0)}); }), ado::errores::Sintaxis);
+    EXPECT_EQ(cx.Execute(insertar, {vb::Variant(5.0), vb::Variant(vb::Null)}), 1);
+    EXPECT_EQ(cx.Execute(cambiar, {vb::Variant("z"), vb::Variant(3.0)}), 2);
+    EXPECT_EQ(cx.Execute(cambiar, {vb::Variant("y"), vb::Variant(5.0)}), 1);
+    EXPECT_EQ(Crudo("SELECT group_concat(Id || '=' || Nombre, ' ') FROM (SELECT * FROM T ORDER BY Id)"),
+              "1.0=a 2.0=b 3.0=z 5.0=y");
+
+    cx.EjecutarNativo("DROP TABLE T; CREATE TABLE T (Nombre TEXT(20), Id DOUBLE PRIMARY KEY)");
+    EXPECT_EQ(cx.Execute(insertar, {vb::Variant(6.0), vb::Variant("f")}), 1);
+    EXPECT_EQ(Crudo("SELECT group_concat(Id || '=' || Nombre, ' ') FROM T"), "6.0=f");
+
+    const std::string otro = FicheroTemporal("otro");
+    cx.Close();
+    cx.Open(otro, true);
+    cx.EjecutarNativo("CREATE TABLE T (Id DOUBLE PRIMARY KEY, Nombre TEXT(20))");
+    EXPECT_EQ(cx.Execute(insertar, {vb::Variant(7.0), vb::Variant("g")}), 1);
+    EXPECT_EQ(cx.Execute(cambiar, {vb::Variant("h"), vb::Variant(0.0)}), 1);
+    EXPECT_EQ(Crudo("SELECT group_concat(Id || '=' || Nombre, ' ') FROM T"), "7.0=h");
+    cx.Close();
+    std::filesystem::remove(otro);
+    cx.Open(ruta);
+}
+
 TEST_F(Conexion, ElSegundoPuestoEsperaAlPrimeroYFallaComoBloqueoSiNoLlegaASuTurno) {
     ado::Connection otra;
     otra.Open(ruta);

@@ -619,13 +619,16 @@ long PasosDeMaquina(ado::Connection& cn) {
     return Pasos(cn, SQLITE_STMTSTATUS_VM_STEP);
 }
 
-// The plans of the connection's kept statements that read Lotes, one line each.
+// The plans of the connection's kept statements that read Lotes, one line each; the fixture's own
+// writes (its rows put in and taken away), kept prepared too, are no look-up.
 std::vector<std::string> PlanesDeLotes(ado::Connection& cn) {
     std::vector<std::string> planes;
     for (sqlite3_stmt* st = sqlite3_next_stmt(cn.Nativo(), nullptr); st;
          st = sqlite3_next_stmt(cn.Nativo(), st)) {
         const std::string sql = sqlite3_sql(st);
         if (sql.find("FROM Lotes") == std::string::npos) continue;
+        if (sql.rfind("DELETE", 0) == 0 || sql.rfind("INSERT", 0) == 0 || sql.rfind("UPDATE", 0) == 0)
+            continue;
         sqlite3_stmt* plan = nullptr;
         sqlite3_prepare_v2(cn.Nativo(), ("EXPLAIN QUERY PLAN " + sql).c_str(), -1, &plan, nullptr);
         std::string linea;

@@ -201,6 +201,44 @@ TEST(Coleccion, ClavesSinDistinguirMayusculas) {
     EXPECT_FALSE(MismoNombre("Pesó", "Peso"));
 }
 
+// A bag filled, emptied in the middle and filled again (a record read after another, a value replaced)
+// finds every key under any case, the ones beyond ASCII too, and nothing it no longer holds.
+TEST(Coleccion, ClavesHalladasTrasQuitarYReemplazarEnMedio) {
+    Coleccion c;
+    const std::vector<std::string> claves = {"Id",         "Id_Tercero", "Id_Entrega",     "Fecha",
+                                             "Fecha_Alta", "Campaña",    "Año_Cosecha",    "Peso_Neto",
+                                             "Peso_Bruto", "Numero",     "Numero_Entrega", "Usuario"};
+    for (std::size_t i = 0; i < claves.size(); ++i)
+        c.Asignar(claves[i], Variant(static_cast<std::int32_t>(i)));
+    c.Quitar("ID_TERCERO");
+    c.Quitar("campaña");
+    c.Asignar("fecha", Variant(std::string("nueva")));
+    c.Asignar("AÑO_COSECHA", Variant(std::string("otro")));
+    struct Caso {
+        std::string clave;
+        Variant esperado;
+    };
+    const std::vector<Caso> casos = {
+        {"id", Variant(std::int32_t{0})},
+        {"ID_ENTREGA", Variant(std::int32_t{2})},
+        {"Fecha", Variant(std::string("nueva"))},
+        {"fecha_alta", Variant(std::int32_t{4})},
+        {"año_cosecha", Variant(std::string("otro"))},
+        {"PESO_NETO", Variant(std::int32_t{7})},
+        {"peso_bruto", Variant(std::int32_t{8})},
+        {"NUMERO", Variant(std::int32_t{9})},
+        {"numero_entrega", Variant(std::int32_t{10})},
+        {"USUARIO", Variant(std::int32_t{11})},
+        {"Id_Tercero", Variant(Null)},
+        {"CAMPAÑA", Variant(Null)},
+        {"Numero_", Variant(Null)},
+        {"Ano_Cosecha", Variant(Null)},
+    };
+    for (const Caso& caso : casos) EXPECT_EQ(c.Obtener(caso.clave), caso.esperado) << caso.clave;
+    ASSERT_EQ(c.Count(), claves.size() - 2);
+    EXPECT_EQ(c.Entradas().back().first, "AÑO_COSECHA");
+}
+
 // What no stored text may hold, and how a message names it: the bytes a pasted cell or a damaged
 // package brings, and characters the authority's code page lacks; the code page's own letters pass.
 TEST(Texto, CaracterNoGuardableYSuNombre) {
