@@ -31,35 +31,26 @@ struct Movimiento {
     vb::Fecha dia;
 };
 
-// Every line written after the sheet's own of each of its bales, in the order they were written: the
-// entries that moved them since (gone out, come back), which must let go of them before the sheet does.
-void MovimientosDeHoja(double idHoja, std::vector<Movimiento>& movimientos) {
-    const vexadat::Lista propias = oContabilidadBalas->LeerLista(
-        "SELECT Contabilidad_Balas.Id, Contabilidad_Balas.Numero_Bala, Contabilidad_Balas.Tipo, "
-        "Contabilidad_Balas.Origen FROM Contabilidad_Balas, Productos_Desmotacion WHERE "
-        "Contabilidad_Balas.Id_Productos = Productos_Desmotacion.Id AND Productos_Desmotacion.Id_Libro_Balas "
-        "= ?",
-        {vb::Variant(idHoja)});
-    for (std::size_t i = 0; propias && i < propias->Filas(); ++i) {
-        const std::string codigo = vb::Texto((*propias)(1, i));
-        const vexadat::Lista despues = oContabilidadBalas->LeerLista(
-            "SELECT Contabilidad_Balas.Id, Productos_Desmotacion.Entrada_Salida, "
-            "Productos_Desmotacion.Numero_Albaran, Productos_Desmotacion.Fecha_Asiento FROM "
-            "Contabilidad_Balas, Productos_Desmotacion WHERE Productos_Desmotacion.Id = "
-            "Contabilidad_Balas.Id_Productos AND Contabilidad_Balas.Numero_Bala = ? AND "
-            "Contabilidad_Balas.Tipo "
-            "= ? AND Contabilidad_Balas.Origen = ? AND Contabilidad_Balas.Id > ? ORDER BY "
-            "Contabilidad_Balas.Id",
-            {vb::Variant(codigo), (*propias)(2, i), (*propias)(3, i), (*propias)(0, i)});
-        for (std::size_t j = 0; despues && j < despues->Filas(); ++j) {
-            AsientoBala a;
-            a.operacion = vb::Texto((*despues)(1, j));
-            a.albaran = vb::Trim(vb::Texto((*despues)(2, j)));
-            a.fecha = vb::DateValue(vb::CDate((*despues)(3, j)));
-            // The code is the gin's two digits, the stand and the five-digit number.
-            movimientos.push_back({vb::CDbl((*despues)(0, j)), codigo.size() > 3 ? codigo.substr(2, 1) : "",
-                                   codigo.size() > 3 ? codigo.substr(3) : codigo, NombreAsiento(a), a.fecha});
-        }
+// The lines of the sheet's bales in products entries no bale-book sheet made (gone out, come back), in
+// the order they were written: the entries that moved them since, which must let go of them before the
+// sheet does. Found through the bales' codes, as the lines are kept by them.
+void MovimientosDeHoja(double idHoja, const std::string& producto, std::vector<Movimiento>& movimientos) {
+    const vexadat::Lista despues = oContabilidadBalas->LeerLista(
+        "SELECT Contabilidad_Balas.Id, Balas.Tren_Desmotado, Balas.Numero_Bala, "
+        "Productos_Desmotacion.Entrada_Salida, Productos_Desmotacion.Numero_Albaran, "
+        "Productos_Desmotacion.Fecha_Asiento FROM Balas, Contabilidad_Balas, Productos_Desmotacion WHERE "
+        "Balas.Id_Hoja_Libro_Balas = ? AND Contabilidad_Balas.Numero_Bala = ? & Balas.Tren_Desmotado & "
+        "Balas.Numero_Bala AND Contabilidad_Balas.Tipo = ? AND Productos_Desmotacion.Id = "
+        "Contabilidad_Balas.Id_Productos AND (Productos_Desmotacion.Id_Libro_Balas = 0 OR "
+        "Productos_Desmotacion.Id_Libro_Balas IS NULL) ORDER BY Contabilidad_Balas.Id",
+        {vb::Variant(idHoja), vb::Variant(Factoria()), vb::Variant(producto)});
+    for (std::size_t j = 0; despues && j < despues->Filas(); ++j) {
+        AsientoBala a;
+        a.operacion = vb::Texto((*despues)(3, j));
+        a.albaran = vb::Trim(vb::Texto((*despues)(4, j)));
+        a.fecha = vb::DateValue(vb::CDate((*despues)(5, j)));
+        movimientos.push_back({vb::CDbl((*despues)(0, j)), vb::Texto((*despues)(1, j)),
+                               vb::Texto((*despues)(2, j)), NombreAsiento(a), a.fecha});
     }
 }
 
@@ -117,7 +108,7 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
                 sacar.push_back(DeBala(T::SacarDeLote, tren, vb::Texto((*loteadas)(0, i))));
                 sacar.back().lote = CodigoLote((*loteadas)(1, i), (*loteadas)(2, i));
             }
-        MovimientosDeHoja(id, movimientos);
+        MovimientosDeHoja(id, ProductoLibroBalas(TrenDelLibroBalas(true, tren)), movimientos);
     }
     // The lots' bales in number order, out and back alike.
     std::sort(sacar.begin(), sacar.end(), [](const ActoSalida& a, const ActoSalida& b) {

@@ -17,6 +17,7 @@
 #include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
+#include "comun/Recorridos.h"
 #include "datos/Lotes.h"
 #include "intercambio/basCierreDelDia.h"
 #include "produccion/basBalaEnHoja.h"
@@ -354,7 +355,19 @@ TEST_P(CorregirBalaEnHoja, NombraSuCaminoYLlevaALaCorreccionYAlCierreSiguiente) 
     EXPECT_EQ(Estado(), antes);
     const std::string texto = EnUnaLinea(dicho[0]);
     EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
-    const auto camino = SalidaCorregirBalaEnHoja(id);
+    // The way is read through indexes, whatever the season has stored; the by-products the sheets
+    // posted are still looked up over every products entry, as the sheet's deletion does.
+    std::optional<vexadat::CaminoSalida> camino;
+    {
+        ado::RegistroSentencias registro(*ConexionBD);
+        camino = SalidaCorregirBalaEnHoja(id);
+        std::vector<std::string> sentencias = registro.Sentencias();
+        std::erase_if(sentencias, [](const std::string& s) {
+            return s.starts_with(
+                "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Productos");
+        });
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, sentencias), "");
+    }
     ASSERT_TRUE(camino);
     const std::string frases = camino->Frases();
     EXPECT_LT(texto.find("Para corregirla, por este orden, " + frases + "."), texto.find(" está en la hoja "))
