@@ -90,7 +90,8 @@ std::string ActoSalida::Frase(const ActoSalida* anterior) const {
 bool ActoSalida::DeUnaBala() const {
     using T = Tipo;
     return tipo == T::CambiarFecha || tipo == T::BorrarBala || tipo == T::SacarDeLote ||
-           tipo == T::VolverALote || tipo == T::CorregirFechaBala;
+           tipo == T::VolverALote || tipo == T::CorregirFechaBala || tipo == T::ModificarBala ||
+           tipo == T::QuitarDeAsiento || tipo == T::VolverAAsiento;
 }
 
 std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std::string>& numeros) const {
@@ -143,6 +144,12 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "saque " + estaBala + " del lote " + lote;
         case T::VolverALote:
             return "vuelva a meter " + estaBala + " en el lote " + lote;
+        case T::ModificarBala:
+            return "corrija " + estaBala + " con \"Modificar\" en Balas";
+        case T::QuitarDeAsiento:
+            return "quite " + estaBala + " de " + registro + " en Contabilidad Productos de la Desmotación";
+        case T::VolverAAsiento:
+            return "vuelva a añadir " + estaBala + " a " + registro;
         case T::DeshacerPaqueteEntregas:
             return "deshaga el paquete de entregas " + std::to_string(paquete) +
                    ", el último que se hizo, con \"Borrar\" en la fila del tipo 01 de Exportación Paquetes "

@@ -45,6 +45,10 @@ struct ActoSalida {
                             // build stored it), given its day in Modificar Bala, or deleted
         SacarDeLote,        // bale `bala` of stand `tren` taken out of lot `lote` (to change its date)
         VolverALote,        // bale `bala` of stand `tren` put back in lot `lote`
+        ModificarBala,      // bale `bala` of stand `tren` corrected with "Modificar" in Balas
+        QuitarDeAsiento,    // bale `bala` of stand `tren` taken out of the products entry `registro`,
+                            // of day `dia`, that moved it after its sheet (its line deleted)
+        VolverAAsiento,     // bale `bala` of stand `tren` added again to the products entry `registro`
         // The deliveries and the books that hold them.
         DeshacerPaqueteEntregas,  // the deliveries package `paquete`, the last made, undone in the
                                   // packages window ("Borrar"): its deliveries go back to unsent

@@ -1287,19 +1287,6 @@ std::vector<CaminoSalida> SalidasTramo(const BalasDelTren& balas, const std::str
     return salidas;
 }
 
-// A sheet refused while the stand's bales of that day are on no sheet: each one's way, as the books'
-// verdict finds it (the later sheets of the other books deleted, the sheet made and those made again),
-// added to the refusal and its text.
-RechazoHoja ConCaminosDelDia(RechazoHoja r, const std::string& tren, vb::Fecha dia, std::string_view queNo) {
-    std::vector<vexadat::Balas::SinHojaLibro> delDia;
-    for (const auto& b : BalasPendientesTren(tren))
-        if (b.Fecha == dia) delDia.push_back({b.Tren, b.Numero, b.Fecha});
-    if (!delDia.empty())
-        r.texto += (r.texto.empty() && r.mensaje == 0 ? "" : "\n") +
-                   TextoBalasSinHojaLibro(delDia, queNo, &r.salidas);
-    return r;
-}
-
 namespace {
 
 // The bales at the head of a book sheet's refusal: one line per run of consecutive numbers of a stand
@@ -1379,7 +1366,15 @@ std::string TextoRazones(
 
 }  // namespace
 
-std::string TextoBalasSinHojaLibro(
+namespace {
+
+// The words of TextoBalasSinHojaLibro in two parts: the bales named and `queNo`, then each reason with
+// its bales and its way, one a line.
+struct PartesBalasSinHoja {
+    std::string balas, caminos;
+};
+
+PartesBalasSinHoja PartesBalasSinHojaLibro(
     const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
     std::vector<CaminoSalida>* salidas,
     const std::function<std::vector<ActoSalida>(const std::vector<CaminoSalida>&)>& despues) {
@@ -1442,12 +1437,47 @@ std::string TextoBalasSinHojaLibro(
     if (despues && std::all_of(vistas.begin(), vistas.end(), [](const auto& v) { return v.quien.empty(); }))
         for (auto& a : despues(vistas)) vistas[orden.back()].actos.push_back(std::move(a));
     std::vector<CaminoSalida> ordenadas;
+    std::string caminos;
     for (const std::size_t k : orden) {
-        texto += "\n" + TextoRazones(razones[k].orden, razones[k].balas) + vexadat::TextoSalida(vistas[k]);
+        caminos += (caminos.empty() ? "" : "\n") + TextoRazones(razones[k].orden, razones[k].balas) +
+                   vexadat::TextoSalida(vistas[k]);
         ordenadas.push_back(std::move(vistas[k]));
     }
     if (salidas) *salidas = std::move(ordenadas);
-    return texto;
+    return {std::move(texto), std::move(caminos)};
+}
+
+}  // namespace
+
+std::string TextoBalasSinHojaLibro(
+    const std::vector<vexadat::Balas::SinHojaLibro>& balas, std::string_view queNo,
+    std::vector<CaminoSalida>* salidas,
+    const std::function<std::vector<ActoSalida>(const std::vector<CaminoSalida>&)>& despues) {
+    const PartesBalasSinHoja partes = PartesBalasSinHojaLibro(balas, queNo, salidas, despues);
+    return partes.balas + (partes.caminos.empty() ? "" : "\n" + partes.caminos);
+}
+
+// A sheet refused while the stand's bales of that day are on no sheet: each one's way, as the books'
+// verdict finds it (the later sheets of the other books deleted, the sheet made and those made again),
+// added to the refusal and its text.
+RechazoHoja ConCaminosDelDia(RechazoHoja r, const std::string& tren, vb::Fecha dia, std::string_view queNo,
+                             bool caminosPrimero) {
+    std::vector<vexadat::Balas::SinHojaLibro> delDia;
+    for (const auto& b : BalasPendientesTren(tren))
+        if (b.Fecha == dia) delDia.push_back({b.Tren, b.Numero, b.Fecha});
+    if (delDia.empty()) return r;
+    const PartesBalasSinHoja partes = PartesBalasSinHojaLibro(delDia, queNo, &r.salidas, {});
+    if (!caminosPrimero) {
+        r.texto += (r.texto.empty() && r.mensaje == 0 ? "" : "\n") + partes.balas +
+                   (partes.caminos.empty() ? "" : "\n" + partes.caminos);
+        return r;
+    }
+    // However many bales the lines after them name, the box shows the ways before them.
+    std::string texto = partes.caminos;
+    for (const std::string* parte : std::initializer_list<const std::string*>{&r.texto, &partes.balas})
+        if (!parte->empty()) texto += (texto.empty() ? "" : "\n") + *parte;
+    r.texto = std::move(texto);
+    return r;
 }
 
 std::vector<ActoSalida> HojasDelLibroTrasBalas(const std::vector<CaminoSalida>& caminos,

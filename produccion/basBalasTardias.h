@@ -177,8 +177,10 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
 std::vector<CaminoSalida> SalidasTramo(const BalasDelTren& balas, const std::string& tren, vb::Fecha dia,
                                        const TramoHoja& tramo, RechazoHoja& r);
 // A sheet refused while the stand's bales of that day are on no sheet: each one's way, as the books'
-// verdict finds it, added to the refusal and its text (`queNo` after the bales named).
+// verdict finds it, added to the refusal and its text (`queNo` after the bales named). With
+// `caminosPrimero` (bales typed after their day's sheet, which may be many) the ways come first, each
+// reason with its bales, then the refusal's own words, then the bales named and `queNo`.
 RechazoHoja ConCaminosDelDia(RechazoHoja r, const std::string& tren, vb::Fecha dia,
-                             std::string_view queNo = {});
+                             std::string_view queNo = {}, bool caminosPrimero = false);
 
 }  // namespace vexa

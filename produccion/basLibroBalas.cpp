@@ -593,7 +593,7 @@ std::optional<RechazoHoja> ComprobarHojaLibroBalas(const HojaNueva& h, PlanHoja&
             "La hoja " + vb::Texto((*hecha)(0, 0)) + " del Libro de Balas ya recoge las balas del tren " +
                 h.tren + " del " + TextoFecha(plan.fecha) + ", y una hoja no cambia.",
             FocoHoja::Fecha};
-        return ConCaminosDelDia(std::move(r), h.tren, plan.fecha, "No se creará otra hoja de ese día.");
+        return ConCaminosDelDia(std::move(r), h.tren, plan.fecha, "No se creará otra hoja de ese día.", true);
     }
     TramoHoja tramo;
     const BalasDelTren balas = LeerBalasHoja(h.tren, plan.fecha);
@@ -725,11 +725,6 @@ std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& h, double* id) {
     return std::nullopt;
 }
 
-namespace {
-
-// The other books' sheets of day `fecha` or later that deleting the stand's bale-book sheets from
-// `numero` on waits for: its own product's book, the by-products those sheets posted, and the
-// raw-cotton book for a stand that posts raw cotton, in that order. No act when none has one.
 std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero, vb::Fecha fecha,
                                           bool libroFibra) {
     using T = ActoSalida::Tipo;
@@ -755,6 +750,8 @@ std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero
     if (borrar.libros.empty()) return std::nullopt;
     return borrar;
 }
+
+namespace {
 
 // A sheet that is not its stand's last: the refusal names the last, and its way deletes the stand's
 // later sheets, the last first, once the other books' sheets that hold their entries are gone.

@@ -176,6 +176,11 @@ double GrabarHojaLibroBalas(const HojaNueva& hoja);
 // failure rolls back and reaches the caller.
 std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& hoja, double* id = nullptr);
 
+// The other books' sheets of day `fecha` or later that deleting the stand's bale-book sheets from
+// `numero` on waits for: its own product's book, the by-products those sheets posted, and the
+// raw-cotton book for a stand that posts raw cotton, in that order. No act when none has one.
+std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero, vb::Fecha fecha,
+                                          bool libroFibra);
 // The checks before the sheet with that Id is deleted; nothing when it may go.
 std::optional<RechazoHoja> ComprobarBorradoHojaLibroBalas(double id, bool libroFibra);
 // The first of the sheet's bales that moved after the sheet entered it: put in a lot, or moved by a

@@ -4,6 +4,7 @@
 
 #include "ado/Literales.h"
 #include "ado/Transaccion.h"
+#include "produccion/basBalaEnHoja.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basStockBalas.h"
 #include "produccion/frmGestionBalas.h"
@@ -142,15 +143,22 @@ bool frmBalas::LeerBala(int fila) {
     return hallada;
 }
 
-std::int16_t frmBalas::Bloqueo(int fila) {
+std::int16_t frmBalas::Bloqueo(int fila, bool corregir) {
     const std::string codigo = vb::Texto(grdBalas->Valor(fila, "NumeroBala"));
+    const double id = vb::CDbl(grdBalas->Valor(fila, "Id"));
+    // A bale on a sheet is in the book and stays as it is: a correction is told the way that takes the
+    // sheets from it first (its lot's acts among them). One on no sheet, even of a day that has its
+    // sheet, is on none and can be corrected or deleted.
+    if (corregir)
+        if (const auto r = RechazoCorregirBalaEnHoja(id)) {
+            MostrarRechazo(*r);
+            return 215;
+        }
     if (!vb::Texto(grdBalas->Valor(fila, "NumeroLote")).empty()) {
         MostrarMensaje(214, "Bala Número: " + codigo);
         return 214;
     }
-    // A bale on a sheet is in the book and stays as it is; one on no sheet, even of a day that has
-    // its sheet, is on none and can be corrected or deleted.
-    if (BalaEnHojaLibroBalas(vb::CDbl(grdBalas->Valor(fila, "Id")))) {
+    if (BalaEnHojaLibroBalas(id)) {
         MostrarMensaje(215);
         return 215;
     }
@@ -190,7 +198,8 @@ void frmBalas::AccionModificar() {
         return;
     }
     std::int16_t bloqueo = 0;
-    if (!Atender(NombreVentana, "Modificar Bala", [&] { bloqueo = Bloqueo(filas[0]); }) || bloqueo) return;
+    if (!Atender(NombreVentana, "Modificar Bala", [&] { bloqueo = Bloqueo(filas[0], true); }) || bloqueo)
+        return;
     if (!LeerBala(filas[0])) return;
     ModoGestionBalas = ModoModificar;
     {

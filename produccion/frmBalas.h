@@ -45,8 +45,9 @@ public:
 private:
     // The bale of the row read into oBalas; false (after the message) when it is gone.
     bool LeerBala(int fila);
-    // The message that keeps a bale from being changed or deleted (214, 215), or 0.
-    std::int16_t Bloqueo(int fila);
+    // The message that keeps a bale from being changed or deleted (214, 215), or 0; with `corregir`,
+    // a bale on a sheet is refused with the way that lets it be corrected.
+    std::int16_t Bloqueo(int fila, bool corregir = false);
 
     std::unique_ptr<MarcoLista> lista_;
     bool seleccion_ = false;

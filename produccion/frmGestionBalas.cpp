@@ -11,6 +11,7 @@
 #include "ado/Transaccion.h"
 #include "datos/ClaseTabla.h"
 #include "datos/ReglasCampos.h"
+#include "produccion/basBalaEnHoja.h"
 #include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalas.h"
 #include "produccion/basLotes.h"
@@ -98,9 +99,11 @@ std::string CambioDeBala(double id, const std::string& laBala) {
     const auto puesto = [](const vb::Variant& v) {
         return !vb::IsNull(v) && !vb::Texto(v).empty() && vb::CDbl(v) != 0;
     };
-    if (puesto((*l)(0, 0)))
+    if (puesto((*l)(0, 0))) {
+        const auto r = RechazoCorregirBalaEnHoja(id);
         return laBala + " ha entrado entretanto, en otro puesto, en una hoja del Libro de Balas. " +
-               TextoMensaje(215);
+               TextoMensaje(215) + (r ? "\n" + r->texto : std::string());
+    }
     if (puesto((*l)(1, 0)))
         return laBala +
                " ha entrado entretanto, en otro puesto, en un lote, y una bala loteada no se modifica.";

@@ -601,8 +601,8 @@ TEST_F(LibroBalasTest, UnFalloDentroDeLaTransaccionLaDeshaceEntera) {
 }
 
 // A hundred bales typed after their day's sheet was made: the refusal names them once, by runs of their
-// numbers, with one reason and its way, in a few lines; followed, the way's acts let the sheet be made
-// with every bale of the day.
+// numbers, with one reason and its way, in a few lines, the way first (the box shows it before any list
+// of bales); followed, the way's acts let the sheet be made with every bale of the day.
 TEST_F(LibroBalasTest, LasBalasTardiasSeNombranUnaVezPorTramosConSuCamino) {
     for (int n = 1; n <= 3; ++n) Bala("2", n, "14/10/2023", 200);
     double id = 0;
@@ -620,11 +620,13 @@ TEST_F(LibroBalasTest, LasBalasTardiasSeNombranUnaVezPorTramosConSuCamino) {
     ASSERT_NE(t.find(balas), std::string::npos) << t;
     EXPECT_EQ(t.find(balas, t.find(balas) + 1), std::string::npos) << t;
     EXPECT_LE(std::count(t.begin(), t.end(), '\n'), 5) << t;
-    // Its way, said after its one reason, and the one the text ends with.
+    // Its way, said after its one reason, on the text's first line, before the sheet's own words.
     ASSERT_EQ(r->salidas.size(), 1u);
     const std::string camino = vexadat::TextoSalida(r->salidas[0]);
     ASSERT_FALSE(camino.empty());
-    EXPECT_EQ(t.substr(t.size() - camino.size()), camino) << t;
+    EXPECT_EQ(t.find(balas), 0u) << t;
+    EXPECT_EQ(t.find(camino), t.find('\n') - camino.size()) << t;
+    EXPECT_LT(t.find(camino), t.find("La hoja 0001 del Libro de Balas ya recoge")) << t;
     // Followed: the day's sheet deleted and made again, now with every bale of the day.
     for (const auto& a : r->salidas[0].actos) {
         if (a.tipo == vexadat::ActoSalida::Tipo::BorrarHoja) {
