@@ -112,7 +112,8 @@ Figura Lado(int balas, int dia, int vueltas) {
             const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
             const std::string texto = vexa::TextoBalasSinLibro(sinLibro);
             tiempos.push_back(Segundos(t));
-            f.sinLibro = sinLibro.size();
+            f.sinLibro = 0;
+            for (const auto& b : sinLibro) f.sinLibro += static_cast<std::size_t>(b.Balas());
             if (!sinLibro.empty() && texto.empty()) std::exit(1);
         }
         f.segundos = Mediana(tiempos);

@@ -652,12 +652,11 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
         const BalaPendiente& b = balas_[i];
         if (rechazada(b)) continue;
         // A bale of the package is in no lot: one stored in a lot is not loaded.
-        if (BalaSinHoja s = BalaConSalida(reglas.Veredicto(b.Tren, b.Numero), b, false); !s.Motivo.empty()) {
-            // Once one is late, room for every bale left at once: a late package's bales are most often
-            // all late, and a list grown by doubling holds up to twice their size.
-            if (balas.empty()) balas.reserve(balas_.size() - i);
+        // A late package's bales are most often all late, one after another and alike: each run is one
+        // record, so that what the question holds does not grow with every bale.
+        if (BalaSinHoja s = BalaConSalida(reglas.Veredicto(b.Tren, b.Numero), b, false);
+            !s.Motivo.empty() && (balas.empty() || !balas.back().Seguir(s)))
             balas.push_back(std::move(s));
-        }
     }
     return balas;
 }
