@@ -56,6 +56,7 @@ struct VeredictoBala {
     CaminoSalida Borrado(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
+    bool operator==(const VeredictoBala&) const = default;
 };
 // Readies a bale-book way for the bales in a lot it names: a bale whose date changes is taken out of
 // its lot just before and put back once the way's sheets are made; one deleted is taken out first.
