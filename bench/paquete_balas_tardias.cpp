@@ -5,8 +5,10 @@
 // gin, the baseline: the same package dated the next day, which a new sheet takes and so asks nothing.
 // Each side of each size runs in a process of its own, so that its peak memory is its own.
 // Goals: the late package within 3 times the baseline; its time per bale flat from the smallest size
-// to the largest (within 1.5 times); its peak memory within 1.5 times the baseline's. Run from a
-// Release build:
+// to the largest (within 1.5 times); its peak memory within 1.5 times the baseline's. Then a bale-book
+// sheet refused over as many late bales stored on no sheet, its words grouped: its time per bale flat
+// from the smallest size to the largest (within 1.5 times), beside the sheet that takes as many bales
+// in the same run. Run from a Release build:
 // bench_paquete_balas_tardias [bales[,bales...] [rounds]]     (default: 2500,10000,20000 3)
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,6 +26,7 @@
 
 #include "BaseMedida.h"
 #include "Medidas.h"
+#include "ado/Transaccion.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basImportacion.h"
@@ -33,6 +36,8 @@
 #include "shell/Globales.h"
 #include "shell/basVEXA.h"
 #include "vb/Conversion.h"
+#include "vb/Fecha.h"
+#include "vb/Formato.h"
 #include "ventanas/ServicioUIGuion.h"
 
 using bench::Mediana;
@@ -112,8 +117,66 @@ Figura Lado(int balas, int dia, int vueltas) {
             const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
             const std::string texto = vexa::TextoBalasSinLibro(sinLibro);
             tiempos.push_back(Segundos(t));
-            f.sinLibro = sinLibro.size();
+            f.sinLibro = 0;
+            for (const auto& b : sinLibro) f.sinLibro += static_cast<std::size_t>(b.Balas());
             if (!sinLibro.empty() && texto.empty()) std::exit(1);
+        }
+        f.segundos = Mediana(tiempos);
+        f.megas = static_cast<double>(bench::PicoMemoriaKb()) / 1024.0;
+        vexa::LiberarObjetosCompartidos();
+        vexa::ConexionBD.reset();
+        fs::remove_all(base.parent_path());
+        const bool escrito = ::write(tubo[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+        ::_exit(escrito ? 0 : 1);
+    }
+    ::close(tubo[1]);
+    Figura f;
+    const bool leido = ::read(tubo[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
+    ::close(tubo[0]);
+    int estado = 0;
+    ::waitpid(hijo, &estado, 0);
+    if (!leido || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return {-1, -1, 0};
+    return f;
+}
+
+// The sheet of stand 2 of 04/10 asked of a gin whose sheet 0001 of 03/10 holds bales 1 to 3, with
+// `balas` bales stored from bale 4 on of day `dia` on no sheet, and ten of 04/10 after them: dated 03/10
+// they are late, and the sheet is refused naming them and their way, grouped; dated 04/10 (the
+// baseline) the sheet takes them all. In a process of its own: the median seconds of `vueltas` checks
+// and whether it was refused.
+Figura Hoja(int balas, int dia, int vueltas) {
+    int tubo[2];
+    if (::pipe(tubo) != 0) std::exit(1);
+    const pid_t hijo = ::fork();
+    if (hijo == 0) {
+        ::close(tubo[0]);
+        const fs::path base = GinConHoja();
+        // Stored as the bale editor stores them, in one transaction.
+        {
+            ado::Transaccion t(*vexa::ConexionBD);
+            for (int n = 4; n <= balas + 13; ++n)
+                vexa::ConexionBD->Execute(
+                    "INSERT INTO Balas (Id, Tren_Desmotado, Numero_Bala, Tipo_Bala, Peso_Neto, "
+                    "Turno_Desmotacion, "
+                    "Fecha_Creacion, Id_Lote, Id_Hoja_Libro_Balas, Numero_Paquete) VALUES (?, '2', ?, '0', "
+                    "?, 'A', "
+                    "?, 0, 0, 0)",
+                    {vb::Variant(1000.0 + n),
+                     vb::Variant(vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000")),
+                     vb::Variant(static_cast<long>(200 + n % 40)),
+                     vb::Variant(vb::DateSerial(2023, 10, n < balas + 4 ? dia : 4))});
+            t.Confirmar();
+        }
+        const vexa::HojaNueva hoja{true, "04/10/2023", "2", "12345678Z"};
+        std::vector<double> tiempos;
+        Figura f;
+        for (int v = 0; v < vueltas; ++v) {
+            vexa::PlanHoja plan;
+            const auto t = std::chrono::steady_clock::now();
+            const auto rechazo = vexa::ComprobarHojaLibroBalas(hoja, plan);
+            tiempos.push_back(Segundos(t));
+            // Refused without words counts as neither side.
+            f.sinLibro = !rechazo ? 0 : rechazo->texto.empty() ? 1 : static_cast<std::size_t>(balas);
         }
         f.segundos = Mediana(tiempos);
         f.megas = static_cast<double>(bench::PicoMemoriaKb()) / 1024.0;
@@ -170,6 +233,43 @@ int main(int argc, char** argv) {
                       base.megas);
         bench::Meta("memoria pico de las tardías ≤ 1.5x", tarde.megas / base.megas, 1.5, "x", 2, aparte);
         tardias.emplace_back(balas, tarde);
+    }
+    // The sheet refused over the late bales, beside the one that takes as many.
+    std::vector<std::pair<int, std::pair<Figura, Figura>>> hojas;
+    for (const int balas : tamanos) {
+        std::printf("hoja del Libro de Balas sobre %d balas sin hoja, %d vueltas\n", balas, vueltas);
+        std::fflush(stdout);
+        const Figura recoge = Hoja(balas, 4, vueltas), rechazada = Hoja(balas, 3, vueltas);
+        if (recoge.segundos < 0 || rechazada.segundos < 0 || recoge.sinLibro != 0 ||
+            rechazada.sinLibro != static_cast<std::size_t>(balas)) {
+            bench::SeccionSinMedida(
+                "hoja sobre " + std::to_string(balas) + " balas",
+                "la comprobación no dio lo esperado (rechazada por las tardías, recogidas "
+                "las del día)");
+            continue;
+        }
+        std::printf("  la hoja que las recoge (sin rechazo): %8.3f s  (%.1f µs por bala)\n", recoge.segundos,
+                    1e6 * recoge.segundos / balas);
+        std::printf("  rechazada por las tardías:           %8.3f s  (%.1f µs por bala)\n",
+                    rechazada.segundos, 1e6 * rechazada.segundos / balas);
+        hojas.push_back({balas, {recoge, rechazada}});
+    }
+    if (hojas.size() >= 2) {
+        const auto& [menor, fMenor] = hojas.front();
+        const auto& [mayor, fMayor] = hojas.back();
+        const double crece = (fMayor.second.segundos / mayor) / (fMenor.second.segundos / menor);
+        char meta[128], aparte[192];
+        std::snprintf(meta, sizeof meta, "hoja rechazada: tiempo por bala de %d frente a %d ≤ 1.5x", mayor,
+                      menor);
+        std::snprintf(aparte, sizeof aparte,
+                      "%.1f µs frente a %.1f µs por bala; la hoja que las recoge %.1f µs frente a %.1f µs",
+                      1e6 * fMayor.second.segundos / mayor, 1e6 * fMenor.second.segundos / menor,
+                      1e6 * fMayor.first.segundos / mayor, 1e6 * fMenor.first.segundos / menor);
+        if (bench::TamanosParaCrecer(menor, mayor))
+            bench::Meta(meta, crece, 1.5, "x", 2, aparte);
+        else
+            bench::Meta(meta, std::nullopt, 1.5, "x", 2,
+                        "tamaños demasiado cercanos para decidir el crecimiento");
     }
     if (tardias.size() >= 2) {
         const auto& [menor, fMenor] = tardias.front();

@@ -648,19 +648,30 @@ std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
         if (!rechazada(b)) todas.push_back(b);
     const ReglasLibroBalas reglas(todas, rechazadas_);
     std::vector<BalaSinHoja> balas;
+    std::optional<VeredictoBala> anterior;  // the verdict of the last bale of the last run
     for (std::size_t i = 0; i < balas_.size(); ++i) {
         const BalaPendiente& b = balas_[i];
         if (rechazada(b)) continue;
+        VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+        // The next number of the run, of its day and with the verdict of the bale before: its record is
+        // the run's, naming it, without writing its way again.
+        if (anterior && v == *anterior && !balas.empty() && b.Fecha == balas.back().Fecha &&
+            b.Numero.size() == 5 && CincoCifras(b.Numero) &&
+            CodigoBala(b.Tren, b.Numero) == balas.back().CodigoDe(balas.back().Siguen + 1) &&
+            balas.back().Salida.quien.empty() && balas.back().Salida.reabiertos.empty()) {
+            ++balas.back().Siguen;
+            continue;
+        }
+        anterior.reset();
         // A bale some sheet takes is named nowhere: its code is not written.
-        const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
         if (v.salida == SalidaBala::Ninguna) continue;
         // A bale of the package is in no lot: one stored in a lot is not loaded.
-        if (BalaSinHoja s = BalaConSalida(v, b, false); !s.Motivo.empty()) {
-            // Once one is late, room for every bale left at once: a late package's bales are most often
-            // all late, and a list grown by doubling holds up to twice their size.
-            if (balas.empty()) balas.reserve(balas_.size() - i);
-            balas.push_back(std::move(s));
-        }
+        // A late package's bales are most often all late, one after another and alike: each run is one
+        // record, so that what the question holds does not grow with every bale.
+        BalaSinHoja s = BalaConSalida(v, b, false);
+        if (s.Motivo.empty()) continue;
+        if (balas.empty() || !balas.back().Seguir(s)) balas.push_back(std::move(s));
+        anterior = std::move(v);
     }
     return balas;
 }

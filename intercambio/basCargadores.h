@@ -26,7 +26,7 @@ class BalasDelPaquete {
 public:
     explicit BalasDelPaquete(const std::filesystem::path& ruta);
     // The records the load would store (new, or over a bale on no sheet and in no lot) where no bale
-    // book can take them, as the books stand now, with why.
+    // book can take them, as the books stand now, with why: one record a run of bales alike.
     std::vector<BalaSinHoja> SinLibro() const;
 
     // Stands of the package with the lowest and highest of its numbers (in the order the engine

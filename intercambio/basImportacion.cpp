@@ -1000,8 +1000,11 @@ std::vector<BalaSinHoja> BalasSinLibro(const std::optional<BalasDelPaquete>& bal
 // Whether every bale of `balas` is among the codes the user already accepted: looked up by hash, as a
 // package may bring tens of thousands of bales.
 bool Aceptadas(const std::vector<BalaSinHoja>& balas, const std::unordered_set<std::string>& aceptadas) {
-    return std::all_of(balas.begin(), balas.end(),
-                       [&](const BalaSinHoja& b) { return aceptadas.count(b.Codigo) > 0; });
+    return std::all_of(balas.begin(), balas.end(), [&](const BalaSinHoja& b) {
+        for (long k = 0; k < b.Balas(); ++k)
+            if (!aceptadas.count(b.CodigoDe(k))) return false;
+        return true;
+    });
 }
 
 std::string TextoSinLibro(const NombrePaquete& paquete, const std::vector<BalaSinHoja>& balas) {
@@ -1057,7 +1060,8 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
                 return;
             }
             aceptadas.clear();
-            for (const auto& b : sinLibro) aceptadas.insert(b.Codigo);
+            for (const auto& b : sinLibro)
+                for (long k = 0; k < b.Balas(); ++k) aceptadas.insert(b.CodigoDe(k));
         }
         ado::Transaccion t(*ConexionBD);
         const UltimoImportado ahora = LeerUltimoImportado(paquete.TipoPaquete);

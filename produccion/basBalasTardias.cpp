@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <unordered_map>
@@ -105,6 +107,69 @@ BalaSinHoja BalaConSalida(const VeredictoBala& v, const BalaPendiente& b, bool e
 
 namespace {
 
+// The number of the run's first bale (the last five digits of its code), when it has one.
+std::optional<long> NumeroDelCodigo(const std::string& codigo) {
+    if (codigo.size() < 5) return std::nullopt;
+    return CincoCifras(std::string_view(codigo).substr(codigo.size() - 5));
+}
+
+std::string CincoCifrasDe(long n) {
+    char texto[16];
+    std::snprintf(texto, sizeof texto, "%05ld", n);
+    return texto;
+}
+
+// `camino` with its acts that name the bale `numero` naming `otro`.
+CaminoSalida ConOtraBala(CaminoSalida camino, const std::string& numero, const std::string& otro) {
+    for (auto& a : camino.actos)
+        if (a.DeUnaBala() && a.bala == numero) a.bala = otro;
+    return camino;
+}
+
+}  // namespace
+
+std::string BalaSinHoja::CodigoDe(long k) const {
+    const auto n = NumeroDelCodigo(Codigo);
+    if (k == 0 || !n) return Codigo;
+    return Codigo.substr(0, Codigo.size() - 5) + CincoCifrasDe(*n + k);
+}
+
+CaminoSalida BalaSinHoja::SalidaDe(long k) const {
+    const auto n = NumeroDelCodigo(Codigo);
+    if (k == 0 || !n) return Salida;
+    return ConOtraBala(Salida, CincoCifrasDe(*n), CincoCifrasDe(*n + k));
+}
+
+CaminoSalida BalaSinHoja::BorradoDe(long k) const {
+    const auto n = NumeroDelCodigo(Codigo);
+    if (k == 0 || !n) return Borrado;
+    return ConOtraBala(Borrado, CincoCifrasDe(*n), CincoCifrasDe(*n + k));
+}
+
+bool BalaSinHoja::NombraLaBala() const {
+    const auto n = NumeroDelCodigo(Codigo);
+    return n && std::any_of(Salida.actos.begin(), Salida.actos.end(), [&](const ActoSalida& a) {
+               return a.DeUnaBala() && a.bala == CincoCifrasDe(*n);
+           });
+}
+
+bool BalaSinHoja::Seguir(const BalaSinHoja& otra) {
+    // Only what the next number of the run says alike: who alone can mend a bale names it in words.
+    const auto n = NumeroDelCodigo(Codigo);
+    const long k = Siguen + 1;
+    if (!n || *n + k > 99999 || Motivo.empty() || otra.Codigo != CodigoDe(k) || !(otra.Fecha == Fecha) ||
+        otra.Motivo != Motivo || otra.Razon != Razon)
+        return false;
+    for (const CaminoSalida* c :
+         std::initializer_list<const CaminoSalida*>{&Salida, &Borrado, &otra.Salida, &otra.Borrado})
+        if (!c->quien.empty() || !c->reabiertos.empty()) return false;
+    if (!(otra.Salida == SalidaDe(k)) || !(otra.Borrado == BorradoDe(k))) return false;
+    Siguen = k;
+    return true;
+}
+
+namespace {
+
 using T = ActoSalida::Tipo;
 
 // A list of bales names its first ten; the rest are counted.
@@ -152,9 +217,67 @@ struct Grupo {
     std::size_t balas = 0;
     bool conActos = false;
     CaminoSalida propios, borrado;
+    // For each act of `borrado`, the bales after its own that the same act deletes, in their order: a
+    // package's run of bales is one act here and as many in the words.
+    std::vector<std::vector<std::string>> borradoTambien;
     std::vector<const BalaSinHoja*> miembros;
     IndiceActos indicePropios, indiceBorrado;
 };
+
+// The acts of the bales after the first of a run, each as the first's with its own number: the first's
+// way alone when no act names the bale.
+long PorBala(const BalaSinHoja& b) {
+    return b.Siguen > 0 && b.NombraLaBala() ? b.Balas() : 1;
+}
+
+// The acts of `c` with the bales after each one's own that `tambien` gives it, as acts of their own.
+CaminoSalida Desplegado(const CaminoSalida& c, const std::vector<std::vector<std::string>>& tambien) {
+    CaminoSalida d = c;
+    d.actos.clear();
+    for (std::size_t i = 0; i < c.actos.size(); ++i) {
+        d.actos.push_back(c.actos[i]);
+        for (const std::string& n : tambien[i]) {
+            d.actos.push_back(c.actos[i]);
+            d.actos.back().bala = n;
+        }
+    }
+    return d;
+}
+
+// CaminoSalida::Frases of Desplegado(c, tambien), without an act a bale: the same act on the bales that
+// follow is said once, naming them all.
+std::string FrasesDesplegadas(const CaminoSalida& c, const std::vector<std::vector<std::string>>& tambien) {
+    const auto& actos = c.actos;
+    std::vector<std::string> frases;
+    for (std::size_t i = 0; i < actos.size();) {
+        std::vector<std::string> numeros{actos[i].bala};
+        numeros.insert(numeros.end(), tambien[i].begin(), tambien[i].end());
+        std::size_t j = i + 1;
+        for (; actos[i].DeUnaBala() && j < actos.size(); ++j) {
+            ActoSalida otra = actos[j];
+            otra.bala = actos[i].bala;
+            // A deletion's words name no day: bales of several days go in one phrase.
+            if (otra.tipo == T::BorrarBala) otra.dia = actos[i].dia;
+            if (!(otra == actos[i])) break;
+            numeros.push_back(actos[j].bala);
+            numeros.insert(numeros.end(), tambien[j].begin(), tambien[j].end());
+        }
+        frases.push_back(actos[i].Frase(i ? &actos[i - 1] : nullptr, numeros));
+        i = j;
+    }
+    return vexadat::Enumerar(frases);
+}
+
+// CaminoSalida::ConRazon with the deletion `alternativa` as FrasesDesplegadas says it.
+std::string ConRazonDesplegada(const CaminoSalida& propios, const std::string& razon,
+                               const CaminoSalida& alternativa,
+                               const std::vector<std::vector<std::string>>& tambien) {
+    std::string texto = razon + ".";
+    if (!propios.actos.empty())
+        texto += " " + propios.Oracion() +
+                 (alternativa.actos.empty() ? "" : ", o " + FrasesDesplegadas(alternativa, tambien)) + ".";
+    return propios.quien.empty() ? texto : texto + " " + propios.quien;
+}
 
 std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
     std::vector<Grupo> grupos;
@@ -164,17 +287,44 @@ std::vector<Grupo> Agrupar(const std::vector<BalaSinHoja>& balas) {
         const bool conActos = !b.Salida.Vacio();
         const std::string& motivo = conActos ? b.Razon : b.Motivo;
         const auto [donde, nuevo] = porMotivo.try_emplace({motivo, conActos}, grupos.size());
-        if (nuevo) grupos.push_back(Grupo{motivo, {}, 0, conActos, {}, {}, {}, {}, {}});
+        if (nuevo) grupos.push_back(Grupo{motivo, {}, 0, conActos, {}, {}, {}, {}, {}, {}});
         Grupo& g = grupos[donde->second];
         // Each reason names its own first bales: the clerk needs their codes to follow its way out.
-        if (g.balas < kNombradas) g.codigos += (g.codigos.empty() ? "" : ", ") + b.Codigo;
-        ++g.balas;
-        g.miembros.push_back(&b);
-        for (const auto& a : b.Salida.actos) {
-            if (a.tipo == T::CrearHoja) break;
-            g.indicePropios.Poner(g.propios.actos, a);
+        for (long k = 0; k < b.Balas(); ++k, ++g.balas) {
+            if (g.balas >= kNombradas) {
+                g.balas += static_cast<std::size_t>(b.Balas() - k);
+                break;
+            }
+            g.codigos += (g.codigos.empty() ? "" : ", ") + b.CodigoDe(k);
         }
-        for (const auto& a : b.Borrado.actos) g.indiceBorrado.Poner(g.borrado.actos, a);
+        g.miembros.push_back(&b);
+        for (long k = 0, n = PorBala(b); k < n; ++k) {
+            const CaminoSalida otra = k ? b.SalidaDe(k) : CaminoSalida{};
+            for (const auto& a : (k ? otra : b.Salida).actos) {
+                if (a.tipo == T::CrearHoja) break;
+                g.indicePropios.Poner(g.propios.actos, a);
+            }
+        }
+        for (long k = 0; k < b.Balas(); ++k) {
+            const CaminoSalida otra = k ? b.BorradoDe(k) : CaminoSalida{};
+            for (const auto& a : (k ? otra : b.Borrado).actos) {
+                // The same act as the last on the next bale goes with it: a run stays one act.
+                if (a.DeUnaBala() && !g.borrado.actos.empty()) {
+                    const ActoSalida& ultimo = g.borrado.actos.back();
+                    const auto& tambien = g.borradoTambien.back();
+                    const std::string& ultima = tambien.empty() ? ultimo.bala : tambien.back();
+                    ActoSalida igual = a;
+                    igual.bala = ultimo.bala;
+                    if (a.bala != ultimo.bala && a.bala != ultima && igual == ultimo) {
+                        g.borradoTambien.back().push_back(a.bala);
+                        continue;
+                    }
+                }
+                const std::size_t antes = g.borrado.actos.size();
+                g.indiceBorrado.Poner(g.borrado.actos, a);
+                if (g.borrado.actos.size() > antes) g.borradoTambien.emplace_back();
+            }
+        }
         g.propios.SumarQuien(b.Salida);
     }
     return grupos;
@@ -224,14 +374,19 @@ struct TomasDelCamino {
         indice.Indexar(otros);
         for (std::size_t b = 0; b < balas.size(); ++b) {
             std::vector<std::size_t>& t = toma[b];
-            for (const auto& x : balas[b].Salida.actos) {
-                if (x.tipo == T::CrearHoja) {
-                    if (const auto h = hojas.find({x.tren, vb::DateValue(x.dia).serial}); h != hojas.end())
-                        t.insert(t.end(), h->second.begin(), h->second.end());
-                } else if (x.tipo == T::CrearHojasLibros) {
-                    t.insert(t.end(), libros.begin(), libros.end());
-                } else {
-                    indice.Iguales(otros, x, [&](std::size_t k) { t.push_back(lugar[k]); });
+            // A run's bales are counted as one: only whether another reason's bales take an act tells.
+            for (long m = 0, n = PorBala(balas[b]); m < n; ++m) {
+                const CaminoSalida otra = m ? balas[b].SalidaDe(m) : CaminoSalida{};
+                for (const auto& x : (m ? otra : balas[b].Salida).actos) {
+                    if (x.tipo == T::CrearHoja) {
+                        if (const auto h = hojas.find({x.tren, vb::DateValue(x.dia).serial});
+                            h != hojas.end())
+                            t.insert(t.end(), h->second.begin(), h->second.end());
+                    } else if (x.tipo == T::CrearHojasLibros) {
+                        t.insert(t.end(), libros.begin(), libros.end());
+                    } else {
+                        indice.Iguales(otros, x, [&](std::size_t k) { t.push_back(lugar[k]); });
+                    }
                 }
             }
             std::sort(t.begin(), t.end());
@@ -318,10 +473,12 @@ bool SoloSiBorrada(std::size_t i, const std::vector<BalaSinHoja>& balas, const T
 
 std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const CaminoSalida& camino,
                               std::size_t ahora, const LibrosDelCamino* libros) {
-    const std::size_t total = balas.size(), nombradas = std::min(total, kNombradas);
+    std::size_t total = 0, nombradas = 0;
+    for (const auto& b : balas) total += static_cast<std::size_t>(b.Balas());
     std::string texto = total == 1 ? "La bala: " : "Las balas: ";
-    for (std::size_t i = 0; i < nombradas; ++i)
-        texto += (i ? ", " : "") + balas[i].Codigo + " del " + TextoFecha(balas[i].Fecha);
+    for (std::size_t r = 0; r < balas.size() && nombradas < kNombradas; ++r)
+        for (long k = 0; k < balas[r].Balas() && nombradas < kNombradas; ++k, ++nombradas)
+            texto += (nombradas ? ", " : "") + balas[r].CodigoDe(k) + " del " + TextoFecha(balas[r].Fecha);
     if (total > nombradas) texto += " y " + std::to_string(total - nombradas) + " más";
     texto += ".";
     // One reason at a time, with the bales it holds and the acts the clerk takes for them, as their ways
@@ -360,8 +517,9 @@ std::string TextoRazonesBalas(const std::vector<BalaSinHoja>& balas, const Camin
             g.propios = std::move(suyo);
             ofrecenBorrarlas.insert(g.miembros.begin(), g.miembros.end());
         }
-        texto += "\nNingún Libro de Balas puede recoger " + cuales + ": " +
-                 (g.conActos ? g.propios.ConRazon(g.motivo, g.borrado) : g.motivo);
+        texto +=
+            "\nNingún Libro de Balas puede recoger " + cuales + ": " +
+            (g.conActos ? ConRazonDesplegada(g.propios, g.motivo, g.borrado, g.borradoTambien) : g.motivo);
     }
     // Then what every branch takes: the sheets left and what follows them (the bales' acts before
     // their sheets are their reasons').
@@ -387,7 +545,7 @@ std::vector<CaminoSalida> SalidasBorrando(const std::vector<BalaSinHoja>& balas,
         std::vector<bool> solo = SoloDelGrupo(g, balas, tomas, camino, libros);
         if (std::find(solo.begin(), solo.end(), true) == solo.end()) continue;
         ofrecen.insert(g.miembros.begin(), g.miembros.end());
-        salidas.push_back(g.borrado);
+        salidas.push_back(Desplegado(g.borrado, g.borradoTambien));
         solos.push_back(std::move(solo));
     }
     // As the words say them: what the other branches make again only if deleted says so here too.
@@ -442,25 +600,27 @@ std::string TextoBalasSinLibro(const std::vector<BalaSinHoja>& balas) {
         std::vector<ActoSalida>* const listas[] = {&camino.actos, &hojas, &despues};
         IndiceActos indices[3];
         std::optional<std::size_t> otros[3];
-        for (const auto& b : balas) {
-            bool hoja = false;
-            for (const auto& a : b.Salida.actos) {
-                hoja = hoja || a.tipo == T::CrearHoja;
-                const int l = a.tipo == T::CrearHoja ? 1 : hoja ? 2 : 0;
-                std::vector<ActoSalida>& donde = *listas[l];
-                // The other books' sheets are made again once, all of them.
-                if (a.tipo == T::CrearHojasLibros && otros[l]) {
-                    std::vector<std::string>& suyos = donde[*otros[l]].libros;
-                    for (const auto& libro : a.libros)
-                        if (std::find(suyos.begin(), suyos.end(), libro) == suyos.end())
-                            suyos.push_back(libro);
-                    continue;
+        for (const auto& b : balas)
+            for (long k = 0, n = PorBala(b); k < n; ++k) {
+                const CaminoSalida otra = k ? b.SalidaDe(k) : CaminoSalida{};
+                bool hoja = false;
+                for (const auto& a : (k ? otra : b.Salida).actos) {
+                    hoja = hoja || a.tipo == T::CrearHoja;
+                    const int l = a.tipo == T::CrearHoja ? 1 : hoja ? 2 : 0;
+                    std::vector<ActoSalida>& donde = *listas[l];
+                    // The other books' sheets are made again once, all of them.
+                    if (a.tipo == T::CrearHojasLibros && otros[l]) {
+                        std::vector<std::string>& suyos = donde[*otros[l]].libros;
+                        for (const auto& libro : a.libros)
+                            if (std::find(suyos.begin(), suyos.end(), libro) == suyos.end())
+                                suyos.push_back(libro);
+                        continue;
+                    }
+                    const std::size_t antes = donde.size();
+                    indices[l].Poner(donde, a);
+                    if (a.tipo == T::CrearHojasLibros && donde.size() > antes) otros[l] = antes;
                 }
-                const std::size_t antes = donde.size();
-                indices[l].Poner(donde, a);
-                if (a.tipo == T::CrearHojasLibros && donde.size() > antes) otros[l] = antes;
             }
-        }
         std::stable_sort(hojas.begin(), hojas.end(),
                          [](const ActoSalida& x, const ActoSalida& y) { return x.dia < y.dia; });
         camino.actos.insert(camino.actos.end(), hojas.begin(), hojas.end());

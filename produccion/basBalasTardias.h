@@ -56,6 +56,7 @@ struct VeredictoBala {
     CaminoSalida Borrado(const std::string& tren, const std::string& numero, vb::Fecha fecha) const;
     // The reason and its way out as one text; empty when a sheet can take it.
     std::string Motivo() const;
+    bool operator==(const VeredictoBala&) const = default;
 };
 // Readies a bale-book way for the bales in a lot it names: a bale whose date changes is taken out of
 // its lot just before and put back once the way's sheets are made; one deleted is taken out first.
@@ -72,6 +73,20 @@ struct BalaSinHoja {
     CaminoSalida Salida;
     std::string Razon;
     CaminoSalida Borrado;
+    // The bales after it, numbered one after another, of its day, with its reason and its ways, each
+    // act that names it naming each of them: a package of thousands of late bales keeps one record a
+    // run. The lists of stored bales (the day close, the books) name one bale a record.
+    long Siguen = 0;
+    long Balas() const { return Siguen + 1; }
+    // The code of the bale `k` places on in the run (0: this one).
+    std::string CodigoDe(long k) const;
+    // Its way, and its deletion, for the bale `k` places on in the run.
+    CaminoSalida SalidaDe(long k) const;
+    CaminoSalida BorradoDe(long k) const;
+    // Whether the way of the bale `k` places on has acts that name it (else it is this one's way).
+    bool NombraLaBala() const;
+    // Whether `otra` is the next bale of the run, and takes it in if it is.
+    bool Seguir(const BalaSinHoja& otra);
 };
 // The bale `b` with the books' verdict `v` on it; `enLotes` false for bales no lot can hold (a package's
 // own, not stored yet), which then are not looked for in one.

@@ -1,5 +1,7 @@
 #include "produccion/basStockBalas.h"
 
+#include <algorithm>
+
 #include "ado/Literales.h"
 #include "shell/Globales.h"
 #include "shell/basRutinas.h"
@@ -11,6 +13,10 @@
 namespace vexa {
 
 std::string CodigoBala(std::string_view factoria, std::string_view tren, std::string_view numero) {
+    // A number stored in five digits is already written so: a list of thousands of bales asks this a row.
+    if (numero.size() == 5 &&
+        std::all_of(numero.begin(), numero.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::string(factoria).append(tren).append(numero);
     return std::string(factoria) + std::string(tren) + vb::Format(vb::Variant(vb::Val(numero)), "00000");
 }
 

@@ -40,8 +40,8 @@ std::string Factoria() {
 frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
     setupUi(this);
     seleccion_ = ModoSeleccionBalas;
-    const auto codigo = [](const CamposFila& c) {
-        return vb::Variant(CodigoBala(vb::Texto(c[0]), vb::Texto(c[1])));
+    const auto codigo = [this](const CamposFila& c) {
+        return vb::Variant(CodigoBala(factoria_, vb::Texto(c[0]), vb::Texto(c[1])));
     };
     DefinicionLista d;
     d.ventana = NombreVentana;
@@ -82,9 +82,9 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
          vb::Tipo::String,
          {"Lotes.Tren_Desmotado", "Lotes.Numero_Lote"},
          {"Lotes.Tren_Desmotado", "Lotes.Numero_Lote"},
-         [](const CamposFila& c) {
+         [this](const CamposFila& c) {
              return vb::Variant(c[1].esNull() ? std::string()
-                                              : Factoria() + vb::Texto(c[0]) + vb::Texto(c[1]));
+                                              : factoria_ + vb::Texto(c[0]) + vb::Texto(c[1]));
          }},
         {"En Stock",
          "En Stock",
@@ -108,7 +108,10 @@ frmBalas::frmBalas(QWidget* padre) : ventanas::Ventana(padre) {
                "Balas.Tipo_Bala = " +
                ado::SqlTexto(std::string_view(FiltroTipoBala));
     };
-    d.leer = [](const std::string& sql) { return oBalas->LeerLista(sql); };
+    d.leer = [this](const std::string& sql) {
+        factoria_ = Factoria();
+        return oBalas->LeerLista(sql);
+    };
     d.orden = &Recordado.ordenBalas;
     d.ordenPorDefecto = " ORDER BY Balas.Tren_Desmotado, Balas.Numero_Bala";
     d.busqueda = &Recordado.busquedaTerceros;

@@ -51,6 +51,7 @@ private:
 
     std::unique_ptr<MarcoLista> lista_;
     bool seleccion_ = false;
+    std::string factoria_;  // the gin's code, read with each load's rows rather than once a row
 };
 
 // The menu's bale list, modally.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "PruebaIntercambio.h"
 #include "ado/Literales.h"
 #include "datos/Balas.h"
+#include "intercambio/basCargadores.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
 #include "intercambio/basRegistrosPaquete.h"
@@ -56,6 +58,15 @@ protected:
     // Imports a bales package of these records (the gin's own code in its header), answering the
     // book question, when one is asked, with `respuesta`.
     void Importar(const std::vector<std::string>& registros, int respuesta = 0) {
+        const std::string nombre = EscribirPaquete(registros).filename().string();
+        if (respuesta) ui->ResponderMsgBox(respuesta);
+        vexa::ReiniciarEstadoProceso();
+        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
+        EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+    }
+    // The next bales package of these records, written in the packages' folder.
+    std::filesystem::path EscribirPaquete(const std::vector<std::string>& registros) {
         const std::string numero = vb::Format(vb::Variant(static_cast<std::int32_t>(++paquetes)), "00000");
         std::vector<std::string> lineas{vexa::FormarLinea(
             vexa::Diseno("IP"), {{"codigo", "IP"},
@@ -72,11 +83,7 @@ protected:
             std::ofstream out(carpetaPaquetes / nombre, std::ios::binary);
             for (const auto& l : lineas) out << vb::ACp1252(l) << "\r\n";
         }
-        if (respuesta) ui->ResponderMsgBox(respuesta);
-        vexa::ReiniciarEstadoProceso();
-        vexa::AbrirPaquete(carpetaPaquetes.string(), nombre);
-        EXPECT_TRUE(vexa::EstadoProcesoActual().Finalizado);
-        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        return carpetaPaquetes / nombre;
     }
     // The bale-book sheet of the stand and day, made as the bale book makes it.
     void Hoja(const std::string& tren, vb::Fecha dia) {
@@ -943,6 +950,98 @@ TEST_F(BalasTardias, CadaSalidaDeUnRechazoSeSigueHastaElCierre) {
             continue;
         }
         Cerrar();
+    }
+}
+
+// A package's late bales are kept as runs of bales alike, one record a run, so that the question of a
+// package of thousands of them holds a few records: each run, bale by bale, is what the day close finds
+// of each of those bales once stored (code, day, reason, way and deletion), and says the same words as
+// one record a bale would.
+TEST_F(BalasTardias, LasBalasTardiasDeUnPaqueteVanPorTramosYCadaBalaConservaSuSalida) {
+    // Runs of bales of a stand and day, each record numbered in the package's order.
+    struct Tramo {
+        const char* tren;
+        int desde, hasta;
+        vb::Fecha dia;
+    };
+    const auto juntas = [](const std::vector<Tramo>& tramos) {
+        std::vector<std::string> r;
+        for (const Tramo& t : tramos)
+            for (int n = t.desde; n <= t.hasta; ++n)
+                r.push_back(BC(static_cast<int>(r.size()) + 1, t.tren,
+                               vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "00000"), t.dia));
+        return r;
+    };
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        std::vector<std::string> registros;
+        std::size_t tramos;  // 0: fewer than the bales, however many
+    };
+    const auto conHoja = [&](std::vector<std::string> trenes) {
+        return [&, trenes] {
+            for (const auto& tren : trenes) {
+                for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10), tren);
+                Hoja(tren, F(3, 10));
+            }
+        };
+    };
+    const std::vector<Caso> casos = {
+        // The sheet that holds bales 1 to 3 deleted and made again: no act names a bale but its deletion.
+        {"tras la última hoja", conHoja({"2"}), juntas({{"2", 4, 40, F(3, 10)}}), 1},
+        {"tras la última hoja de dos trenes", conHoja({"1", "2"}),
+         juntas({{"2", 4, 20, F(3, 10)}, {"1", 4, 15, F(3, 10)}}), 2},
+        // A number missing, another day in the middle, and the bales after: each run broken there.
+        {"con huecos y otro día", conHoja({"2"}),
+         juntas({{"2", 4, 12, F(3, 10)},
+                 {"2", 14, 20, F(3, 10)},
+                 {"2", 21, 25, F(4, 10)},
+                 {"2", 26, 30, F(3, 10)}}),
+         0},
+        // Their numbers fall in the sheet of another day: each one's date changed, each act naming it.
+        {"entre las balas de otro día",
+         [&] {
+             for (int n = 1; n <= 3; ++n) Bala(n, F(3, 10));
+             for (int n = 30; n <= 32; ++n) Bala(n, F(5, 10));
+         },
+         juntas({{"2", 4, 29, F(6, 10)}}), 1},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Vaciar();
+        c.preparar();
+        const std::vector<vexa::BalaSinHoja> tramos =
+            vexa::BalasDelPaquete(EscribirPaquete(c.registros)).SinLibro();
+        // One record a bale, from the runs.
+        std::vector<vexa::BalaSinHoja> unaAUna;
+        for (const auto& t : tramos)
+            for (long k = 0; k < t.Balas(); ++k)
+                unaAUna.push_back({t.CodigoDe(k), t.Fecha, t.Motivo, t.SalidaDe(k), t.Razon, t.BorradoDe(k)});
+        if (c.tramos)
+            EXPECT_EQ(tramos.size(), c.tramos);
+        else
+            EXPECT_LT(tramos.size(), unaAUna.size());
+        EXPECT_EQ(vexa::TextoBalasSinLibro(tramos), vexa::TextoBalasSinLibro(unaAUna));
+        // Stored, the close's verdict on each bale is its run's.
+        Importar(c.registros, ventanas::vbYes);
+        const std::string factoria = vb::Texto(vexa::ColConfiguracion.Obtener("Codigo_Factoria"));
+        std::map<std::string, vexa::BalaSinHoja> delCierre;
+        for (auto& b : vexa::BalasSinHoja(F(15, 10)))
+            if (!b.Motivo.empty() &&
+                std::any_of(c.registros.begin(), c.registros.end(),
+                            [&](const std::string& r) { return b.Codigo == factoria + r.substr(7, 6); }))
+                delCierre.emplace(b.Codigo, std::move(b));
+        EXPECT_EQ(delCierre.size(), unaAUna.size());
+        for (const auto& b : unaAUna) {
+            SCOPED_TRACE(b.Codigo);
+            const auto cierre = delCierre.find(b.Codigo);
+            ASSERT_NE(cierre, delCierre.end());
+            EXPECT_EQ(b.Fecha, cierre->second.Fecha);
+            EXPECT_EQ(b.Motivo, cierre->second.Motivo);
+            EXPECT_EQ(b.Razon, cierre->second.Razon);
+            EXPECT_EQ(b.Salida, cierre->second.Salida);
+            EXPECT_EQ(b.Borrado, cierre->second.Borrado);
+        }
     }
 }
 
