@@ -27,6 +27,10 @@ public:
 protected:
     // A contract number belongs to one contract, whoever holds it.
     void ComprobarDuplicado(ado::Connection& c) override;
+    // A change keeps what it did not touch: a column stored without a value stays so.
+    vb::Variant ValorParaEscribir(std::string_view columna, const vb::Variant& valor) override {
+        return SinValorSiNoCambio(columna, valor);
+    }
 };
 
 }  // namespace vexadat

@@ -139,6 +139,8 @@ std::optional<vb::Fecha> Entregas::DiaDelNumero(const std::string& centro, const
 }
 
 void Entregas::ComprobarDuplicado(ado::Connection& c) {
+    // A new delivery is asked its kind, gin of origin and annulment as a change to them is.
+    ComprobarClase(vb::Variant(), vb::Variant(), vb::Variant(), "Añadir");
     const vb::Variant centro = ObtenerValorCampo("Codigo_Centro_Recepcion");
     const vb::Variant numero = ObtenerValorCampo("Numero_Entrega");
     if (centro.esNull() || centro.esEmpty() || numero.esNull() || numero.esEmpty()) return;
@@ -294,7 +296,7 @@ bool SinCargasBorradas(ado::Connection& c) {
 }  // namespace
 
 void Entregas::ComprobarClase(const vb::Variant& tipoAntes, const vb::Variant& origenAntes,
-                              const char* fuente) {
+                              const vb::Variant& anuladaAntes, const char* fuente) {
     const auto texto = [](const vb::Variant& v) {
         return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
     };
@@ -308,11 +310,19 @@ void Entregas::ComprobarClase(const vb::Variant& tipoAntes, const vb::Variant& o
         if (const std::string motivo = DesmotadoraOrigenNoValida(origen); !motivo.empty())
             throw vb::ErrorVB(ErrorValidacion, fuente,
                               "Código Desmotadora Origen no válido: " + motivo + ".");
+    // The annulment is a flag: a letter or a figure other than the flag's two values is no answer.
+    const vb::Variant anulada = ObtenerValorCampo("Boleta_Anulada");
+    const auto flag = [](const vb::Variant& v) {
+        return v.esNull() || v.esEmpty() || v.esBooleano() ||
+               (v.esNumero() && (v.numero() == 0 || v.numero() == -1 || v.numero() == 1));
+    };
+    if (!flag(anulada) && texto(anulada) != texto(anuladaAntes))
+        throw vb::ErrorVB(ErrorValidacion, fuente, "Boleta Anulada no válida: debe ser S o N.");
 }
 
 void Entregas::ComprobarCambio(ado::Connection&, ado::Recordset& fila) {
     ComprobarClase(fila.Fields("Tipo_Entrega").Value(), fila.Fields("Codigo_Desmotadora_Origen").Value(),
-                   "Actualizar");
+                   fila.Fields("Boleta_Anulada").Value(), "Actualizar");
 }
 
 void Entregas::ComprobarOtrasFilas(ado::Connection& c, bool nueva) {

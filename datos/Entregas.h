@@ -268,8 +268,9 @@ public:
     // bears is refused (ErrorDocumentoCalidadRepetido) under the write's lock, when added and when its
     // number changes. A repeat an older program stored does not stop the other changes of its rows.
     void ComprobarOtrasFilas(ado::Connection& c, bool nueva) override;
-    // Its kind and its gin of origin, when changed, by TipoEntregaNoValido and DesmotadoraOrigenNoValida
-    // (ErrorValidacion, "Tipo Entrega no válido: ..."); a row stored as it was keeps what it has.
+    // Its kind, its gin of origin and its annulment flag, when changed, by TipoEntregaNoValido and
+    // DesmotadoraOrigenNoValida (ErrorValidacion, "Tipo Entrega no válido: ..."); a row stored as it was
+    // keeps what it has. A new row is asked them all in ComprobarDuplicado, under the insert's lock.
     void ComprobarCambio(ado::Connection& c, ado::Recordset& fila) override;
     // Why the delivery in the bag (new, or `id`) cannot bear its quality document number, read now by
     // index: the words every path that stores a delivery says, naming the delivery that bears it. Empty
@@ -325,8 +326,10 @@ public:
     using ClaseTabla::LeerListaEnRecordset;
 
 private:
-    // The kind and gin of origin rules, asked of what differs from the row's values before (none: new).
-    void ComprobarClase(const vb::Variant& tipoAntes, const vb::Variant& origenAntes, const char* fuente);
+    // The kind, gin of origin and annulment rules, asked of what differs from the row's values before
+    // (none: new).
+    void ComprobarClase(const vb::Variant& tipoAntes, const vb::Variant& origenAntes,
+                        const vb::Variant& anuladaAntes, const char* fuente);
     // The centre and number NumeroTomado last found free, and the connection's write mark then.
     struct NumeroLibre {
         std::string centro, numero;

@@ -25,8 +25,8 @@ std::string TextoAdendaAnteriorAlContrato(const std::string& fechaAdenda, const 
 std::string TextoAdendaRepetida(const std::string& numero, const std::string& contrato);
 
 // A delivery is of one of the three kinds the reception editor offers, and the gin it comes from is a
-// gin's code of two digits ("00": none). Actualizar of a delivery refuses a change to any other, and the
-// deliveries package asks them of each line, in these words; empty when it is one.
+// gin's code of two digits ("00": none). Añadir of a delivery refuses any other, Actualizar a change to one,
+// and the deliveries package asks them of each line, in these words; empty when it is one.
 std::string TipoEntregaNoValido(std::string_view tipo);
 std::string DesmotadoraOrigenNoValida(std::string_view codigo);
 

@@ -3,9 +3,13 @@
 #include <memory>
 
 #include "ado/Transaccion.h"
+#include "ado/ado.h"
 #include "datos/Balas.h"
 #include "datos/ContabilidadAlgodon.h"
+#include "datos/ContratosTerceros.h"
+#include "datos/CultivadoresEntregas.h"
 #include "datos/Entregas.h"
+#include "datos/Lotes.h"
 #include "datos/ProductosDesmotacion.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
@@ -15,30 +19,38 @@ namespace vexadat {
 
 namespace {
 
-// Only texts no book adds up: the quality words, plates, cage and remarks of a delivery, a bale's
-// shift, a products entry's delivery note and concept, a raw-cotton entry's concept.
+// Only texts no book adds up: the quality words, plates, cage and remarks of a delivery, the region
+// and aid application of its growers, a bale's shift, a lot's grade, a contract holder's CIF/NIF, a
+// products entry's delivery note and concept, a raw-cotton entry's concept.
 const std::vector<TextoCorregible>& Todos() {
     static const std::vector<TextoCorregible> textos{
-        {"Entregas", "Matricula_Vehiculo_Traccion", "matriculaTractora", "Matrícula Cabeza Tractora", 15},
-        {"Entregas", "Matricula_Contenedor", "matriculaContenedor", "Matrícula Contenedor", 15},
-        {"Entregas", "Identificador_Jaula", "jaula", "Identificación de jaula", 30},
-        {"Entregas", "Observaciones_Transporte", "observaciones", "Observaciones Transporte", 250},
-        {"Entregas", "Grado", "grado", "Grado", 10},
-        {"Entregas", "Color", "color", "Color", 10},
-        {"Entregas", "Hebra", "hebra", "Hebra", 10},
-        {"Entregas", "Rendimiento", "rendimiento", "Rendimiento", 10},
-        {"Entregas", "Otros", "otros", "Otros", 10},
-        {"Balas", "Turno_Desmotacion", "turno", "Turno Desmotado", 1},
-        {"Productos_Desmotacion", "Numero_Albaran", "albaran", "Nº Albarán", 15},
-        {"Productos_Desmotacion", "Concepto", "concepto", "Concepto", 80},
-        {"Contabilidad_Algodon", "Concepto", "concepto", "Concepto", 100},
+        {"Entregas", "Matricula_Vehiculo_Traccion", "matriculaTractora", "Matrícula Cabeza Tractora"},
+        {"Entregas", "Matricula_Contenedor", "matriculaContenedor", "Matrícula Contenedor"},
+        {"Entregas", "Identificador_Jaula", "jaula", "Identificación de jaula"},
+        {"Entregas", "Observaciones_Transporte", "observaciones", "Observaciones Transporte"},
+        {"Entregas", "Grado", "grado", "Grado"},
+        {"Entregas", "Color", "color", "Color"},
+        {"Entregas", "Hebra", "hebra", "Hebra"},
+        {"Entregas", "Rendimiento", "rendimiento", "Rendimiento"},
+        {"Entregas", "Otros", "otros", "Otros"},
+        {"Cultivadores_Entrega", "Comunidad_Autonoma", "comunidad", "C.A. Solicitud"},
+        {"Cultivadores_Entrega", "Numero_Solicitud_Pago_Unico", "solicitud", "Nº Solicitud Pago Único"},
+        {"Balas", "Turno_Desmotacion", "turno", "Turno Desmotado"},
+        {"Lotes", "Grado", "grado", "Grado"},
+        {"ContratosTerceros", "CifNif", "cifNif", "C.I.F. / N.I.F."},
+        {"Productos_Desmotacion", "Numero_Albaran", "albaran", "Nº Albarán"},
+        {"Productos_Desmotacion", "Concepto", "concepto", "Concepto"},
+        {"Contabilidad_Algodon", "Concepto", "concepto", "Concepto"},
     };
     return textos;
 }
 
 std::unique_ptr<ClaseTabla> Objeto(std::string_view tabla) {
     if (tabla == "Entregas") return std::make_unique<Entregas>();
+    if (tabla == "Cultivadores_Entrega") return std::make_unique<CultivadoresEntregas>();
     if (tabla == "Balas") return std::make_unique<Balas>();
+    if (tabla == "Lotes") return std::make_unique<Lotes>();
+    if (tabla == "ContratosTerceros") return std::make_unique<ContratosTerceros>();
     if (tabla == "Productos_Desmotacion") return std::make_unique<ProductosDesmotacion>();
     if (tabla == "Contabilidad_Algodon") return std::make_unique<ContabilidadAlgodon>();
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "TextosCorregibles",
@@ -59,8 +71,16 @@ void Poner(ClaseTabla& o, const TextoCorregible& t, const std::string& v) {
         if (c == "Hebra") e.Hebra(v);
         if (c == "Rendimiento") e.Rendimiento(v);
         if (c == "Otros") e.Otros(v);
+    } else if (t.tabla == "Cultivadores_Entrega") {
+        auto& g = static_cast<CultivadoresEntregas&>(o);
+        if (c == "Comunidad_Autonoma") g.Comunidad(v);
+        if (c == "Numero_Solicitud_Pago_Unico") g.NumeroSolicitudPagoUnico(v);
     } else if (t.tabla == "Balas") {
         static_cast<Balas&>(o).TurnoDesmotacion(v);
+    } else if (t.tabla == "Lotes") {
+        static_cast<Lotes&>(o).Grado(v);
+    } else if (t.tabla == "ContratosTerceros") {
+        static_cast<ContratosTerceros&>(o).CifNif(v);
     } else if (t.tabla == "Productos_Desmotacion") {
         auto& p = static_cast<ProductosDesmotacion&>(o);
         if (c == "Numero_Albaran") p.NumeroAlbaran(v);
@@ -70,21 +90,39 @@ void Poner(ClaseTabla& o, const TextoCorregible& t, const std::string& v) {
     }
 }
 
-// The texts of the row as stored, in the order of TextosCorregibles.
-std::vector<std::string> Guardados(ClaseTabla& o, const std::vector<TextoCorregible>& campos, double id) {
+// The texts of the row as stored, in the order of TextosCorregibles, each with its column's width as
+// the gin file declares it: the one limit every box and record rule of that column keeps.
+struct Guardado {
+    std::string texto;
+    long largo = 0;
+};
+std::vector<Guardado> Guardados(ClaseTabla& o, const std::vector<TextoCorregible>& campos, double id) {
     std::string columnas;
     for (const auto& t : campos) columnas += (columnas.empty() ? "" : ", ") + std::string(t.columna);
-    std::vector<std::string> valores;
-    const auto lista =
-        o.LeerLista("SELECT " + columnas + " FROM " + std::string(campos.front().tabla) + " WHERE Id = ?",
-                    {vb::Variant(id)});
-    if (!lista)
+    ado::Connection* c = o.Conexion();
+    if (!c) throw vb::ErrorVB(91, "TextosQueCorregir", "Variable de objeto o bloque With no establecido");
+    ado::Recordset rs;
+    rs.Open("SELECT " + columnas + " FROM " + std::string(campos.front().tabla) + " WHERE Id = ?", *c,
+            ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(id)});
+    if (rs.Eof())
         throw vb::ErrorVB(ErrorFilaBorrada, "TextosQueCorregir", "La fila ha sido borrada por otro proceso.");
+    std::vector<Guardado> valores;
     for (std::size_t i = 0; i < campos.size(); ++i) {
-        const vb::Variant& v = (*lista)(i, 0);
-        valores.push_back(v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v));
+        const vb::Variant v = rs.Fields(static_cast<long>(i)).Value();
+        valores.push_back({v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v),
+                           rs.Fields(static_cast<long>(i)).DefinedSize()});
     }
     return valores;
+}
+
+// What a corrected text must be besides a storable one: a contract's holder stays a party the gin
+// keeps, whose names the contract's files and papers take; read now, by index.
+std::string MotivoDelValor(ClaseTabla& o, const TextoCorregible& t, const std::string& valor) {
+    if (t.tabla != "ContratosTerceros") return {};
+    const auto lista = o.LeerLista("SELECT Id FROM Terceros WHERE Cif_Nif = ?", {vb::Variant(valor)});
+    if (lista && lista->Filas() > 0) return {};
+    return "El C.I.F. / N.I.F. " + valor +
+           " no es el de ningún tercero: escriba el del titular del contrato, como lo guarda Terceros.";
 }
 
 std::vector<TextoQueCorregir> QueCorregir(ClaseTabla& o, std::string_view tabla, double id) {
@@ -93,9 +131,10 @@ std::vector<TextoQueCorregir> QueCorregir(ClaseTabla& o, std::string_view tabla,
     if (campos.empty()) return r;
     const auto valores = Guardados(o, campos, id);
     for (std::size_t i = 0; i < campos.size(); ++i)
-        if (std::string motivo = vb::MotivoTextoNoGuardable(valores[i], campos[i].largo, campos[i].etiqueta);
+        if (std::string motivo =
+                vb::MotivoTextoNoGuardable(valores[i].texto, valores[i].largo, campos[i].etiqueta);
             !motivo.empty())
-            r.push_back({campos[i], valores[i], std::move(motivo)});
+            r.push_back({campos[i], valores[i].texto, std::move(motivo), valores[i].largo});
     return r;
 }
 
@@ -125,7 +164,7 @@ std::string TextoPropuesto(const TextoQueCorregir& t) {
     std::string s = vb::TextoDeUnaLinea(t.guardado);
     for (auto c = vb::BuscarCaracterNoGuardable(s); c.hay; c = vb::BuscarCaracterNoGuardable(s))
         s = vb::Left(s, c.posicion - 1) + vb::Mid(s, c.posicion + 1);
-    return vb::Trim(vb::Left(s, t.campo.largo));
+    return vb::Trim(t.largo > 0 ? vb::Left(s, t.largo) : s);
 }
 
 std::string TextoVisible(std::string_view guardado) {
@@ -159,9 +198,10 @@ std::string GuardarTextosCorregidos(ado::Connection& c, std::string_view tabla, 
         if (!p)
             return "Otro puesto ya ha corregido este texto, y no se ha guardado nada. Salga y vuelva a "
                    "abrirlo para ver lo que guardó.";
-        if (std::string motivo = vb::MotivoTextoNoGuardable(valor, p->campo.largo, p->campo.etiqueta);
+        if (std::string motivo = vb::MotivoTextoNoGuardable(valor, p->largo, p->campo.etiqueta);
             !motivo.empty())
             return motivo;
+        if (std::string motivo = MotivoDelValor(*o, p->campo, valor); !motivo.empty()) return motivo;
         cambios.emplace_back(p->campo, valor);
     }
     o->ActualizarPorId(id, false, [&] {

@@ -1,10 +1,11 @@
 #pragma once
-// The stored texts that carry no figure (a plate, a cage, a remark, a shift, a concept): what the
-// files for the authority write of them is words, never a quantity a book sheet, a closed day or a
-// sent file adds up. A row whose window refuses every change (a delivery of an earlier day, an entry
-// or a bale on a book sheet, a bale in a lot) still lets the clerk correct such a text, and only it,
-// while its stored value is one no stored text may be (an older build or a hand stored it): otherwise
-// that one text would hold back every file the row goes in.
+// The stored texts that carry no figure (a plate, a cage, a remark, a grower's region or aid
+// application, a shift, a lot's grade, a concept): what the files for the authority write of them is
+// words, never a quantity a book sheet, a closed day or a sent file adds up. A row whose window refuses
+// every change (a delivery of an earlier day and its growers, an entry or a bale on a book sheet, a
+// bale in a lot, a lot out of stock) still lets the clerk correct such a text, and only it, while its
+// stored value is one no stored text may be (an older build or a hand stored it): otherwise that one
+// text would hold back every file the row goes in.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,7 +23,6 @@ struct TextoCorregible {
     std::string_view columna;
     std::string_view campoFichero;  // the field of the files' records that carries it
     std::string_view etiqueta;      // as the window and the messages name it
-    long largo;                     // the column's characters
 };
 
 // The correctable texts of a table, in the order the window shows them (none for another table).
@@ -31,11 +31,12 @@ std::vector<TextoCorregible> TextosCorregibles(std::string_view tabla);
 const TextoCorregible* TextoDelCampo(std::string_view tabla, std::string_view campoFichero);
 
 // A correctable text of a row whose stored value no stored text may be, with why, in the record
-// rule's words.
+// rule's words, and the characters its column holds as the gin file declares it (0: no limit).
 struct TextoQueCorregir {
     TextoCorregible campo;
     std::string guardado;
     std::string motivo;
+    long largo = 0;
 };
 // Those of row `id` of `tabla`, read now.
 std::vector<TextoQueCorregir> TextosQueCorregir(ado::Connection& c, std::string_view tabla, double id);

@@ -55,6 +55,32 @@ std::string_view DatoDelTercero(std::string_view campo) {
     return {};
 }
 
+// Of a field the program composes from what it numbered or coded itself, once stored and booked (a
+// lot's number, a sheet's, a bale line's code, the reference of a raw-cotton entry, a lot signer's
+// CIF/NIF): where that stored value is kept, which no window changes; empty for any other field.
+std::string DatoCompuesto(std::string_view codigo, std::string_view campo, const vb::Variant& valor) {
+    const std::string visto =
+        TextoVisible(valor.esEmpty() || valor.esNull() ? std::string() : vb::Texto(valor));
+    const std::string v = visto.empty() ? std::string() : " «" + visto + "»";
+    const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
+    if (codigo == "LC" && campo == "lote") return "el Nº Lote" + v + " que guarda el lote en Lotes";
+    if (codigo == "LC" && campo == "firmante")
+        return "el C.I.F. / N.I.F." + v + " del tercero que firma el lote, que su ventana de Terceros guarda";
+    if (codigo == "JF" && campo == "referencia")
+        return "la referencia" + v + ", que forman el Código Factoría de Mantenimiento Configuración y el " +
+               "número de la hoja que el apunte del " + dia(oContabilidadAlgodon->FechaAsiento()) + " lleva";
+    if (codigo == "KB")
+        return "el dato" + v + " que guarda la línea de balas del apunte del " +
+               dia(oProductosDesmotacion->FechaAsiento()) + " de la hoja " +
+               oLibroProductosDesmotacion->NumeroHoja() + " del libro de productos";
+    if (codigo == "5C" && campo == "relacion")
+        return "el número de hoja" + v + " de la hoja del Libro de Registro de Entradas del " +
+               dia(oRelacionDeEntradas->FechaRelacion());
+    if ((codigo == "JC" || codigo == "KC" || codigo == "9C") && campo == "hoja")
+        return "el número de hoja" + v + " que guarda esa hoja del libro";
+    return {};
+}
+
 // How the clerk mends a record refused for what its field `campo` carries (`valor`: the party's Id of
 // a party block): the window that corrects it and the act, then the file again. A record the program
 // itself numbers and dates has no such act: only the file again, after correcting it in its window.
@@ -103,6 +129,30 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
         corregir.registro =
             "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
         corregir.ventana = "Recepción de Algodón";
+    } else if (codigo == "EP" || codigo == "8Q") {
+        // A grower's line is his delivery's: "Modificar" on a delivery that no longer changes shows the
+        // texts of its growers' lines to correct too.
+        texto("Cultivadores_Entrega");
+        vexadat::Terceros t;
+        t.Conexion(*ConexionBD);
+        const vb::Variant cultivador =
+            ValorSeguro([] { return oCultivadoresEntregas->IdTerceroCultivador(); });
+        const std::string quien =
+            !cultivador.esEmpty() && !cultivador.esNull() && t.LeerPorId(vb::CDbl(cultivador))
+                ? "el cultivador " + tercero(t).substr(std::string("el tercero ").size())
+                : std::string("el cultivador");
+        corregir.registro =
+            quien + " de la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
+        corregir.ventana = "Recepción de Algodón";
+    } else if (codigo == "LC") {
+        texto("Lotes");
+        corregir.registro = "el lote " + ValorConfiguracion("Codigo_Factoria") + oLotes->TrenDesmotado() +
+                            oLotes->NumeroLote();
+        corregir.ventana = "Lotes";
+    } else if (codigo == "CT") {
+        texto("ContratosTerceros");
+        corregir.registro = "el contrato " + TextoVisible(oContratosTerceros->Contrato());
+        corregir.ventana = "Contratos";
     } else if (codigo == "9B" || codigo == "BC") {
         texto("Balas");
         corregir.registro = "la bala " + vexadat::NombreBala(ValorConfiguracion("Codigo_Factoria"),
@@ -124,6 +174,14 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
     vexadat::ActoSalida hacer{T::HacerFichero};
     hacer.fichero = FicheroDelRegistro(codigo);
     vexadat::CaminoSalida camino;
+    if (corregir.campo.empty())
+        if (const std::string compuesto = DatoCompuesto(codigo, campo, valor); !compuesto.empty()) {
+            camino.quien = "Ese dato lo forma el programa con " + compuesto +
+                           ", y ninguna ventana lo cambia una vez guardado: solo la Orvania puede decir "
+                           "cómo hacer " +
+                           hacer.fichero + ".";
+            return camino;
+        }
     if (!corregir.campo.empty() && !corregir.registro.empty()) camino.actos.push_back(corregir);
     camino.actos.push_back(hacer);
     return camino;
@@ -138,7 +196,7 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
     const vexadat::CaminoSalida camino = CaminoDelRegistro(codigo, campo, valor, dato);
     const std::string razon = "el registro " + std::string(codigo) + " " + motivo;
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "EscribirRegistro",
-                      camino.actos.size() > 1
+                      camino.actos.size() > 1 || camino.actos.empty()
                           ? camino.ConRazon(razon)
                           : razon + ". Corríjalo en su ventana y " + camino.actos.front().Frase() + ".");
 }
@@ -554,7 +612,9 @@ bool EscribirRegistroLC(std::int32_t& numero) {
     ValoresRegistro v{{"codigo", "LC"},
                       {"numero", Numero(numero)},
                       {"tren", V(l.TrenDesmotado())},
-                      {"lote", lote},
+                      // As stored: the field's form fills it with zeros, and the record's check refuses a
+                      // number the field cannot hold instead of cutting it.
+                      {"lote", V(l.NumeroLote())},
                       {"tipoBala", V(l.TipoBala())},
                       {"fecha", vb::Variant(l.FechaCreacion())},
                       {"grado", V(l.Grado())},

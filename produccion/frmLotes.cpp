@@ -11,6 +11,7 @@
 #include "shell/basImpresion.h"
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
+#include "shell/frmCorregirTextos.h"
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
@@ -133,6 +134,12 @@ void frmLotes::AccionModificar() {
     const int fila = grdLotes->FilaActual();
     if (fila < 0) return;
     if (!CeldaVerdadera(grdLotes->Valor(fila, "EnStock"))) {
+        // A text the authority's files cannot carry is corrected, alone, where nothing else may change.
+        if (CorregirTextosGuardados("Lotes", vb::CDbl(grdLotes->Valor(fila, "Id")),
+                                    "el lote " + vb::Texto(grdLotes->Valor(fila, "NumeroLote")), this)) {
+            CargarRejillaLotes();
+            return;
+        }
         ventanas::Avisar("El Lote selecccionado no está en stock. No puede ser modificado.",
                          ventanas::vbOKOnly);
         return;

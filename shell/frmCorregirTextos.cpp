@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <map>
 
+#include "ado/ado.h"
 #include "shell/Globales.h"
 #include "shell/frmError.h"
 #include "vb/ErrorVB.h"
@@ -47,8 +48,7 @@ void frmCorregirTextos::Form_Load() {
         guardado->setWordWrap(true);
         auto* caja = new QLineEdit(fraCampos);
         caja->setObjectName(ventanas::QTexto("txt" + columna));
-        // Limited as every editor's box: by the gin file's column, a paste that does not fit refused.
-        caja->setMaxLength(static_cast<int>(t.campo.largo));
+        // Limited as every editor's box, by the gin file's column that "campo" names (LimitarCajas).
         caja->setProperty(ventanas::PropiedadCampo,
                           ventanas::QTexto(std::string(t.campo.tabla) + "." + columna));
         ventanas::PonerTexto(caja, vexadat::TextoPropuesto(t));
@@ -77,7 +77,7 @@ void frmCorregirTextos::cmdAceptar_Click() {
         const std::string valor = ventanas::Texto(cajas_[i]);
         // The record's rule, in its words and on its box, before anything is written.
         if (std::string motivo =
-                vb::MotivoTextoNoGuardable(valor, textos_[i].campo.largo, textos_[i].campo.etiqueta);
+                vb::MotivoTextoNoGuardable(valor, textos_[i].largo, textos_[i].campo.etiqueta);
             !motivo.empty())
             return ventanas::RechazarCampo(cajas_[i], motivo);
         nuevos[std::string(textos_[i].campo.columna)] = valor;
@@ -106,13 +106,54 @@ void frmCorregirTextos::cmdAceptar_Click() {
     Unload();
 }
 
+namespace {
+
+// A row whose texts the window corrects, as messages name it.
+struct FilaConTextos {
+    std::string tabla;
+    double id;
+    std::string registro;
+};
+
+// The row, and with a delivery its growers' lines, which its files carry and which change with it.
+std::vector<FilaConTextos> FilasDe(const std::string& tabla, double id, const std::string& registro) {
+    std::vector<FilaConTextos> filas{{tabla, id, registro}};
+    if (tabla != "Entregas") return filas;
+    ado::Recordset rs;
+    rs.Open(
+        "SELECT CE.Id, T.Primer_Apellido_Razon_Social, T.Segundo_Apellido, T.Nombre, T.Cif_Nif FROM "
+        "Cultivadores_Entrega AS CE LEFT JOIN Terceros AS T ON T.Id = CE.Id_Tercero_Cultivador WHERE "
+        "CE.Id_Entrega = ? ORDER BY CE.Id",
+        *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(id)});
+    const auto texto = [&](long i) {
+        const vb::Variant v = rs.Fields(i).Value();
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Trim(vb::Texto(v));
+    };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        std::string quien = "el cultivador";
+        for (long i = 1; i <= 3; ++i)
+            if (const std::string parte = texto(i); !parte.empty()) quien += " " + parte;
+        if (const std::string cif = texto(4); !cif.empty()) quien += " (" + cif + ")";
+        filas.push_back({"Cultivadores_Entrega", vb::CDbl(rs.Fields(0).Value()), quien + " de " + registro});
+    }
+    return filas;
+}
+
+}  // namespace
+
 bool CorregirTextosGuardados(const std::string& tabla, double id, const std::string& registro,
                              QWidget* padre) {
-    if (vexadat::TextosQueCorregir(*ConexionBD, tabla, id).empty()) return false;
-    frmCorregirTextos ventana(tabla, id, registro, padre);
-    ventana.Load();
-    if (ventana.Cargada()) ventana.ShowModal();
-    return true;
+    bool mostrada = false;
+    for (const FilaConTextos& f : FilasDe(tabla, id, registro)) {
+        if (vexadat::TextosQueCorregir(*ConexionBD, f.tabla, f.id).empty()) continue;
+        mostrada = true;
+        frmCorregirTextos ventana(f.tabla, f.id, f.registro, padre);
+        ventana.Load();
+        if (ventana.Cargada()) ventana.ShowModal();
+        // Left without storing: the rest waits for the next "Modificar".
+        if (!ventana.Guardado()) break;
+    }
+    return mostrada;
 }
 
 }  // namespace vexa

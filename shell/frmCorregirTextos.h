@@ -43,8 +43,9 @@ private:
     bool guardado_ = false;
 };
 
-// Opens the window over the row when it holds such a text; false, and nothing shown, when it holds
-// none (the row's window then refuses as it does). True once shown, whatever the clerk did.
+// Opens the window over the row when it holds such a text, and over each of a delivery's growers'
+// lines that holds one, one after another while the clerk stores them; false, and nothing shown, when
+// none holds one (the row's window then refuses as it does). True once shown, whatever the clerk did.
 bool CorregirTextosGuardados(const std::string& tabla, double id, const std::string& registro,
                              QWidget* padre = nullptr);
 

@@ -12,6 +12,7 @@
 #include "shell/basMensajes.h"
 #include "shell/basRutinas.h"
 #include "shell/basVEXA.h"
+#include "shell/frmCorregirTextos.h"
 #include "shell/frmError.h"
 #include "terceros/basContratos.h"
 #include "terceros/basTerceros.h"
@@ -184,6 +185,12 @@ void VentanaContratos::AccionModificar() {
         if (!LeerContratoActual()) return;
         const std::string numero = oContratosTerceros->Contrato();
         if (ContratoEnUso(numero)) {
+            // A text the authority's files cannot carry is corrected, alone, where nothing else may change.
+            if (CorregirTextosGuardados("ContratosTerceros", oContratosTerceros->Id(),
+                                        "el contrato " + numero, this)) {
+                CargarRejillaContratos();
+                return;
+            }
             ventanas::Avisar(TextoContratoEnUso(numero), ventanas::vbInformation);
             return;
         }
@@ -451,8 +458,11 @@ frmContratos::frmContratos(QWidget* padre) : VentanaContratos(padre, "frmContrat
     d.botones.push_back({"Informes", "Informes de Contratos", 48, 48, true, QKeySequence(Qt::ALT | Qt::Key_I),
                          [this] { AccionInformes(); }});
     d.desde = [] {
+        // A contract whose stored CIF/NIF names no party (an older build stored it with a stray byte)
+        // is still listed, so that "Modificar" reaches it.
         std::string desde =
-            "FROM ContratosTerceros, Terceros WHERE ContratosTerceros.CifNif = Terceros.Cif_Nif ";
+            "FROM ContratosTerceros LEFT JOIN Terceros ON ContratosTerceros.CifNif = Terceros.Cif_Nif WHERE "
+            "ContratosTerceros.Id <> 0 ";
         if (!CifNifCultivadorContratos.empty())
             desde +=
                 "And Terceros.Cif_Nif = " + ado::SqlTexto(std::string_view(CifNifCultivadorContratos)) + " ";

@@ -155,7 +155,7 @@ void DesmotadoraAlDia::Entrega(const std::string& centro, long numero, vb::Fecha
     e.NumeroDocumentoCalidad(static_cast<std::int32_t>(anexo));
     e.FechaRecepcion(vb::DateValue(dia));
     e.HoraRecepcion(vb::TimeSerial(9, 0, 0));
-    e.TipoEntrega("N");
+    e.TipoEntrega("A");
     e.TipoEmbalaje("R");
     e.MatriculaVehiculo("9876ZZZ");
     e.EntregaMultiple(false);

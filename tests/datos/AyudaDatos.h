@@ -66,7 +66,7 @@ inline void LlenarEntrega(vexadat::Entregas& o) {
     o.PesoNeto(12500);
     o.FechaRecepcion(vb::DateSerial(2023, 10, 15));
     o.HoraRecepcion(vb::TimeSerial(10, 30, 0));
-    o.TipoEntrega("I");
+    o.TipoEntrega("A");
     o.TipoEmbalaje("R");
     o.MatriculaVehiculo("1234BCD");
 }

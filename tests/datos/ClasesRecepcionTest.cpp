@@ -213,7 +213,7 @@ void EntregaCompleta(Entregas& o) {
     o.IdTerceroTransportista(kOtroTercero);
     o.BoletaAnulada(false);
     o.PesoBruto(15000);
-    o.TipoEntrega("I");
+    o.TipoEntrega("A");
     o.TipoEmbalaje("R");
     o.MatriculaVehiculo("1234BCD");
 }

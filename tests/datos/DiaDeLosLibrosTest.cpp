@@ -112,7 +112,7 @@ const std::vector<ClaseConDia>& ClasesConDia() {
                 o.PesoBruto(15000);
                 o.TaraVehiculo(2500);
                 o.PesoNeto(12500);
-                o.TipoEntrega("I");
+                o.TipoEntrega("A");
                 o.TipoEmbalaje("R");
                 o.MatriculaVehiculo("1234BCD");
                 o.BoletaAnulada(false);

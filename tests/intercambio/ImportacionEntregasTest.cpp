@@ -594,9 +594,15 @@ TEST_F(ImportacionEntregas, DocumentoDeCalidadEnBlancoTipoOrigenYAnulacionSeCons
     EXPECT_TRUE(vb::CBool(Valor("SELECT Boleta_Anulada FROM Entregas")));
 }
 
+// A delivery whose bag takes any value, as a row read by hand could hand it to the record.
+struct EntregaConBolsa : vexadat::Entregas {
+    using vexadat::ClaseTabla::AsignarValorCampo;
+};
+
 // The kind of a delivery, its gin of origin and its annulment are asked by the delivery record's rules:
 // a package line bearing any other is refused naming its line and field, nothing of it stored, in the
-// words the record says when a stored delivery is changed to one.
+// words the record says when a delivery is added (as the reception editor adds it) or a stored one is
+// changed to one.
 TEST_F(ImportacionEntregas, TipoOrigenYAnulacionSePidenComoLosPideElRegistro) {
     PrepararCultivadores();
     const std::string tipos =
@@ -608,7 +614,7 @@ TEST_F(ImportacionEntregas, TipoOrigenYAnulacionSePidenComoLosPideElRegistro) {
     Importar({LineaFC("00001", "000001", 1, 10000), LineaFP("00001", 1, " 44444444A", 10000)});
     ASSERT_EQ(Numero("SELECT count(*) FROM Entregas"), 1);
     const double guardada = vb::CDbl(Valor("SELECT Id FROM Entregas"));
-    enum class Camino { Paquete, Cambio };
+    enum class Camino { Paquete, Alta, Cambio };
     struct Caso {
         const char* nombre;
         Camino camino;
@@ -619,6 +625,9 @@ TEST_F(ImportacionEntregas, TipoOrigenYAnulacionSePidenComoLosPideElRegistro) {
     };
     const auto tipo = [](vexadat::Entregas& e) { e.TipoEntrega("Q"); };
     const auto origen = [](vexadat::Entregas& e) { e.CodigoDesmotadoraOrigen("XX"); };
+    const auto anulada = [](vexadat::Entregas& e) {
+        static_cast<EntregaConBolsa&>(e).AsignarValorCampo("Boleta_Anulada", vb::Variant(std::string("X")));
+    };
     const std::string fc = "   Línea 2 del fichero, registro FC 00001, campo ";
     const std::vector<Caso> casos{
         {"tipo, paquete",
@@ -643,6 +652,11 @@ TEST_F(ImportacionEntregas, TipoOrigenYAnulacionSePidenComoLosPideElRegistro) {
          "X",
          {},
          fc + "boleta anulada: \"X\" no vale: debe ser S o N."},
+        {"tipo, alta", Camino::Alta, 0, "", tipo, "Tipo Entrega no válido: " + tipos + "."},
+        {"origen, alta", Camino::Alta, 0, "", origen,
+         "Código Desmotadora Origen no válido: " + origenes + "."},
+        {"anulada, alta", Camino::Alta, 0, "", anulada, "Boleta Anulada no válida: debe ser S o N."},
+        {"anulada, cambio", Camino::Cambio, 0, "", anulada, "Boleta Anulada no válida: debe ser S o N."},
     };
     for (const auto& c : casos) {
         const std::string caso = c.nombre;
@@ -654,11 +668,18 @@ TEST_F(ImportacionEntregas, TipoOrigenYAnulacionSePidenComoLosPideElRegistro) {
                 << (Incorrectas().empty() ? "" : Incorrectas().front());
             EXPECT_EQ(vexa::ErroresPaquete, 1) << caso;
         } else {
-            auto& e = *vexa::oEntregas;
+            EntregaConBolsa e;
+            e.Conexion(*vexa::ConexionBD);
             ASSERT_TRUE(e.LeerPorId(guardada)) << caso;
+            // Added: the stored delivery typed again under the next number, as the editor stores one.
+            if (c.camino == Camino::Alta) {
+                e.Id(0);
+                e.NumeroEntrega("000002");
+                e.NumeroDocumentoCalidad(0);
+            }
             c.poner(e);
             try {
-                e.Actualizar(false);
+                c.camino == Camino::Alta ? e.Añadir(false) : e.Actualizar(false);
                 ADD_FAILURE() << caso << ": stored";
             } catch (const vb::ErrorVB& error) {
                 EXPECT_EQ(error.numero, vexadat::ErrorValidacion) << caso;

@@ -368,7 +368,7 @@ public:
         e.PesoNeto(neto);
         e.FechaRecepcion(Hoy());
         e.HoraRecepcion(vb::Now());
-        e.TipoEntrega("N");
+        e.TipoEntrega("A");
         e.TipoEmbalaje("R");
         e.MatriculaVehiculo("1234ABC");
         e.EntregaMultiple(false);

@@ -566,5 +566,22 @@ TEST_F(FicherosDeUnaDesmotadora, UnTextoPropioQueElFicheroNoEscribeRefusaSuRegis
     EXPECT_TRUE(jaula);
 }
 
+// A lot numbered past the three figures the lots package's field holds (an older build stored "1000")
+// is refused, never sent as lot 100: its number is the program's own, which no window changes once
+// stored, and the refusal names that stored value, where it is kept and who alone can say how to send it.
+TEST_F(FicherosDeUnaDesmotadora, UnNumeroDeLoteQueNoCabeNoSeCortaYNombraQuienPuede) {
+    AMano("Lotes", lote, "Numero_Lote", "1000");
+    Rehusado(
+        "04", "LC",
+        {"el registro LC lleva en su campo lote un texto de 4 caracteres y admite 3 como mucho. Ese dato "
+         "lo forma el programa con el Nº Lote «1000» que guarda el lote en Lotes, y ninguna ventana lo "
+         "cambia una vez guardado: solo la Orvania puede decir cómo hacer el paquete de lotes."});
+    // Numbered within the field, it goes zero-filled as ever.
+    AMano("Lotes", lote, "Numero_Lote", "12");
+    vexa::ReiniciarEstadoProceso();
+    ASSERT_TRUE(Hacer("04")) << Dicho();
+    ConSusAnchos("04");
+}
+
 }  // namespace
 }  // namespace pruebas

@@ -79,7 +79,7 @@ protected:
                                      {"Humedad", vb::Variant(8.5)},
                                      {"Impurezas", vb::Variant(2.0)},
                                      {"Tipo_Embalaje", vb::Variant(std::string("A"))},
-                                     {"Tipo_Entrega", vb::Variant(std::string("1"))},
+                                     {"Tipo_Entrega", vb::Variant(std::string("A"))},
                                      {"Codigo_Desmotadora_Origen", vb::Variant(std::string("00"))},
                                      {"Matricula_Vehiculo_Traccion", vb::Variant(std::string("1234ABC"))},
                                      {"Matricula_Contenedor", vb::Variant(std::string("R5678BBC"))},

@@ -20,11 +20,13 @@
 #include "intercambio/basPaquetes.h"
 #include "produccion/basLotes.h"
 #include "produccion/frmBalas.h"
+#include "produccion/frmLotes.h"
 #include "productos/frmContabilidadProductos.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/frmCorregirTextos.h"
+#include "terceros/frmContratos.h"
 #include "terceros/frmTerceros.h"
 #include "vb/Formato.h"
 #include "ventanas/Rejilla.h"
@@ -148,6 +150,26 @@ public:
     static const std::vector<Caso>& Casos();
     double Id(const std::string& sql) { return vb::Val(Valor(sql)); }
     std::string Cif(double id) { return Valor("SELECT Cif_Nif FROM Terceros WHERE Id = " + IdSql(id)); }
+    // Lot 001 of stand 1, of Friday, holding bale `bala`, as the lot editor stores it; its Id.
+    double Lote(double bala) {
+        auto& l = *oLotes;
+        l.LimpiarCampos();
+        l.NumeroLote("001");
+        l.TrenDesmotado("1");
+        l.TipoBala("0");
+        l.FechaCreacion(Dia(9));
+        l.FechaModLote(Dia(9));
+        l.IdTerceroDesmotadora(personal);
+        l.SistemaDesmotado("0");
+        l.Grado("A");
+        l.Peso(0);
+        l.NumeroBalas(0);
+        l.NumeroPaquete(0);
+        l.NumeroPaqueteSSCC(0);
+        l.Añadir(true);
+        AnadirBalasALote(l.Id(), {bala}, false);
+        return l.Id();
+    }
 };
 
 const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
@@ -265,23 +287,9 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
              auto& f = static_cast<F&>(p);
              const double bala =
                  f.Id("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00004'");
-             auto& l = *oLotes;
-             l.LimpiarCampos();
-             l.NumeroLote("001");
-             l.TrenDesmotado("1");
-             l.TipoBala("0");
-             l.FechaCreacion(Dia(9));
-             l.FechaModLote(Dia(9));
-             l.IdTerceroDesmotadora(f.personal);
-             l.SistemaDesmotado("0");
-             l.Grado("A");
-             l.Peso(0);
-             l.NumeroBalas(0);
-             l.NumeroPaquete(0);
-             l.NumeroPaqueteSSCC(0);
-             l.Añadir(true);
-             AnadirBalasALote(l.Id(), {bala}, false);
-             EXPECT_EQ(f.Valor("SELECT Id_Lote FROM Balas WHERE Id = " + IdSql(bala)), IdSql(l.Id()));
+             f.Lote(bala);
+             EXPECT_EQ(f.Valor("SELECT Id_Lote FROM Balas WHERE Id = " + IdSql(bala)),
+                       f.Valor("SELECT Id FROM Lotes"));
              return bala;
          },
          "02", "BC",
@@ -299,6 +307,106 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
              lista.Lista().Pulsar("Modificar");
          },
          21, 1},
+        {"un cultivador de una entrega de un día anterior", "Cultivadores_Entrega", "Comunidad_Autonoma",
+         "0\x1B", "0", "01",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Id FROM Cultivadores_Entrega WHERE Id_Entrega = (SELECT Id FROM Entregas WHERE "
+                 "Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000001')");
+         },
+         "01", "EP",
+         [](auto&) {
+             return std::string(
+                 "el registro EP lleva en su campo comunidad el carácter de control 0x1B, que el fichero no "
+                 "puede escribir. Corrija el dato C.A. Solicitud del cultivador GARCIA LOPEZ JUAN "
+                 "(11111111H) "
+                 "de la entrega 00/000001 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el "
+                 "paquete de entregas.");
+         },
+         [](auto& p, double id) {
+             auto& f = static_cast<F&>(p);
+             frmRecepcionAlgodon lista;
+             lista.Load();
+             F::Elegir(*lista.grdRecepcionAlgodon,
+                       f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)));
+             p.Corregir("Comunidad_Autonoma", "0", "01");
+             lista.Lista().Pulsar("Modificar");
+         },
+         132, 2},
+        {"el cultivador de una entrega en la hoja del día, en el fichero diario", "Cultivadores_Entrega",
+         "Numero_Solicitud_Pago_Unico", "SOL\r\n0001", "SOL 0001", "SOL0001",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Id FROM Cultivadores_Entrega WHERE Id_Entrega = (SELECT Id FROM Entregas WHERE "
+                 "Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000011')");
+         },
+         "", "8Q",
+         [](auto&) {
+             return std::string(
+                 "el registro 8Q lleva en su campo solicitud un salto de línea, que el fichero no puede "
+                 "escribir. Corrija el dato Nº Solicitud Pago Único del cultivador GARCIA LOPEZ JUAN "
+                 "(11111111H) de la entrega 00/000011 con \"Modificar\" en Recepción de Algodón y vuelva a "
+                 "hacer el fichero diario.");
+         },
+         [](auto& p, double id) {
+             auto& f = static_cast<F&>(p);
+             frmRecepcionAlgodon lista;
+             lista.Load();
+             F::Elegir(*lista.grdRecepcionAlgodon,
+                       f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)));
+             p.Corregir("Numero_Solicitud_Pago_Unico", "SOL 0001", "SOL0001");
+             lista.Lista().Pulsar("Modificar");
+         },
+         121, 11},
+        {"un lote cuyas balas ya salieron", "Lotes", "Grado", "S\x1AM", "SM", "SM",
+         [](auto& p) {
+             auto& f = static_cast<F&>(p);
+             const double bala =
+                 f.Id("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00005'");
+             const double lote = f.Lote(bala);
+             // Every bale of the lot has left the stock: its window no longer changes it.
+             const std::string suya =
+                 " WHERE substr(Numero_Bala, 3, 1) = '1' AND substr(Numero_Bala, 4, 7) = '00005'";
+             EXPECT_EQ(f.Valor("SELECT count(*) FROM Stock_Balas" + suya), "1");
+             f.Sql("UPDATE Stock_Balas SET Salida = True" + suya);
+             return lote;
+         },
+         "04", "LC",
+         [](auto&) {
+             return std::string(
+                 "el registro LC lleva en su campo grado el carácter de control 0x1A, que el fichero no "
+                 "puede escribir. Corrija el dato Grado del lote 011001 con \"Modificar\" en Lotes y vuelva "
+                 "a hacer el "
+                 "paquete de lotes.");
+         },
+         [](auto& p, double id) {
+             frmLotes lista;
+             lista.Load();
+             F::Elegir(*lista.grdLotes, id);
+             p.Corregir("Grado", "SM", "SM");
+             lista.Lista().Pulsar("Modificar");
+         },
+         21, 7},
+        {"el titular de un contrato con entregas", "ContratosTerceros", "CifNif", "11111111H\x01",
+         "11111111H", "11111111H",
+         [](auto& p) {
+             return static_cast<F&>(p).Id("SELECT Id FROM ContratosTerceros WHERE Contrato = '01000002'");
+         },
+         "13", "CT",
+         [](auto&) {
+             return std::string(
+                 "el registro CT lleva en su campo cifNif el carácter de control 0x01, que el fichero no "
+                 "puede escribir. Corrija el dato C.I.F. / N.I.F. del contrato 01000002 con \"Modificar\" "
+                 "en Contratos y vuelva a hacer el paquete de contratos.");
+         },
+         [](auto& p, double id) {
+             frmContratos lista;
+             lista.Load();
+             F::Elegir(*lista.grdContratos, id);
+             p.Corregir("CifNif", "11111111H", "11111111H");
+             lista.Lista().Pulsar("Modificar");
+         },
+         8, 9},
         {"un tercero", "Terceros", "Direccion", "CALLE\x7FMAYOR 1", "", "CALLE MAYOR 1",
          [](auto& p) { return static_cast<F&>(p).transportista; }, "06", "SC",
          [](auto& p) {
@@ -377,7 +485,9 @@ TEST_P(TextoQueElFicheroNoLlevaPorClase, ElFicheroNombraElCaminoYTrasElSeHace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clases, TextoQueElFicheroNoLlevaPorClase, ::testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(
+    Clases, TextoQueElFicheroNoLlevaPorClase,
+    ::testing::Range(0, static_cast<int>(TextoQueElFicheroNoLlevaPorClase::Casos().size())));
 
 }  // namespace
 
