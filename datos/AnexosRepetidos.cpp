@@ -169,11 +169,7 @@ CaminoSalida SalidaAnexosRepetidos(ado::Connection& c, const std::vector<AnexoRe
     camino.actos.push_back(std::move(dar));
     if (enPaquete) camino.actos.push_back({T::HacerPaqueteEntregas});
     if (cierres) {
-        ActoSalida cerrar{T::CerrarElDia};
-        cerrar.dia = cierres->dia;
-        cerrar.hasta = cierres->hasta;
-        cerrar.enviado = cierres->enviado;
-        camino.actos.push_back(std::move(cerrar));
+        camino.actos.push_back(CerrarDeNuevo(*cierres));
     }
     return camino;
 }

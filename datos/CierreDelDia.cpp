@@ -33,6 +33,14 @@ std::optional<ActoSalida> DeshacerCierresDesde(ado::Connection& c, vb::Fecha dia
     return a;
 }
 
+ActoSalida CerrarDeNuevo(const ActoSalida& deshacer) {
+    ActoSalida cerrar{ActoSalida::Tipo::CerrarElDia};
+    cerrar.dia = deshacer.dia;
+    cerrar.hasta = deshacer.hasta;
+    cerrar.enviado = deshacer.enviado;
+    return cerrar;
+}
+
 CaminoSalida BorrarHojasDesde(ado::Connection& c, const vb::Variant& primera, bool enviadas,
                               const std::string& libro) {
     CaminoSalida camino;

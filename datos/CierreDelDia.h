@@ -38,6 +38,9 @@ std::optional<vb::Fecha> UltimoDiaCerrado(ado::Connection& c);
 // re-opening code); nothing when no close keeps the day.
 std::optional<ActoSalida> DeshacerCierresDesde(ado::Connection& c, vb::Fecha dia, int dias);
 
+// The act that closes again, with their daily files where they were sent, the days `deshacer` undid.
+ActoSalida CerrarDeNuevo(const ActoSalida& deshacer);
+
 // The way out of a refusal over a book's sheets from a day on (`primera`: the first of them by date, Null
 // or empty when there is none; `enviadas`: whether one went to the authority): the closes that keep them
 // undone, then the sheets of `libro` deleted from that day. A sent sheet no close keeps is the

@@ -156,11 +156,7 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
         camino.actos.push_back(std::move(hacer));
     }
     if (deshacer) {
-        ActoSalida cerrar{T::CerrarElDia};
-        cerrar.dia = deshacer->dia;
-        cerrar.hasta = deshacer->hasta;
-        cerrar.enviado = deshacer->enviado;
-        camino.actos.push_back(std::move(cerrar));
+        camino.actos.push_back(CerrarDeNuevo(*deshacer));
     }
     return camino;
 }

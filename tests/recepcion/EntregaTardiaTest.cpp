@@ -474,6 +474,23 @@ TEST_F(EntregaTardia, UnaEntregaDelCentro01SeLiberaBorrandoLasHojasDelRegistroDe
 // its evening. On Wednesday 14/10 a load of an earlier day turns up.
 class EntregaOlvidada : public EntregaTardia, public ::testing::WithParamInterface<int> {
 protected:
+    // Wednesday's own loads at both centres (their quality documents numbered from `anexos`), its
+    // sheets, its close and its daily file: the books agree and every close stands sent.
+    void CerrarMiercoles(long anexos) {
+        for (const std::string cen : {"00", "01"}) {
+            const long n = static_cast<long>(vb::Val(Valor(
+                               "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" +
+                               cen + "'"))) +
+                           1;
+            gin->Entrega(cen, n, Dia(14), anexos + static_cast<long>(vb::Val(cen)) * 100 + n);
+        }
+        std::string cierre;
+        ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
+        EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+        const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
+        EXPECT_EQ(cierres.back().first, Dia(14));
+        for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    }
     void SetUp() override {
         EntregaTardia::SetUp();
         Sql("INSERT INTO Configuracion_Almacenes (Id, Codigo_Almacen, Denominacion_Almacen) VALUES (77, "
@@ -1037,23 +1054,10 @@ TEST_P(BajaAsentada, SigueSuCaminoHastaElCierreSiguiente) {
     EXPECT_TRUE(borradas.empty());
     EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Id = " + ado::IdSql(id)), 0);
     EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(13));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, Dia(13));
 
     // Wednesday's own loads, its sheets, its close and its daily file.
-    for (const std::string cen : {"00", "01"}) {
-        const long n =
-            static_cast<long>(vb::Val(Valor(
-                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
-            1;
-        gin->Entrega(cen, n, Dia(14), 7000 + static_cast<long>(vb::Val(cen)) * 100 + n);
-    }
-    std::string cierre;
-    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    ASSERT_NO_FATAL_FAILURE(CerrarMiercoles(7000));
 
     // Every other load keeps its day and its quality document; those after the deleted one, one number
     // down.
@@ -1611,25 +1615,13 @@ TEST_F(CargasPorVolver, LasNombranLaBajaAsentadaLaHojaYElCierre) {
     Seguir(camino, "", "");
     EXPECT_TRUE(borradas.empty());
     EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas"), 0);
-    for (const std::string cen : {"00", "01"}) {
-        const long n =
-            static_cast<long>(vb::Val(Valor(
-                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
-            1;
-        gin->Entrega(cen, n, Dia(14), 7000 + static_cast<long>(vb::Val(cen)) * 100 + n);
-    }
-    std::string dichoCierre;
-    ASSERT_TRUE(gin->Cerrar(Dia(14), &dichoCierre)) << dichoCierre;
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(CerrarMiercoles(7000));
     // Back one number down, on their day, each with its own quality document.
     const auto entregas = pruebas::DesmotadoraAlDia::Entregas();
     EXPECT_EQ(entregas.at("00/000004"),
               (pruebas::EntregaLlevada{Dia(13), 5, entregas.at("00/000004").paquete}));
     EXPECT_EQ(entregas.at("00/000005"),
               (pruebas::EntregaLlevada{Dia(13), 6, entregas.at("00/000005").paquete}));
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
@@ -1854,19 +1846,7 @@ TEST_P(CargaPorVolverEnLosCaminos, LaNombraCadaCaminoQueLlegaASuDiaHastaElCierre
     EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas WHERE Fecha_Descarte IS NULL"), 0);
     EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas().at("00/000006").anexo, anexo);
     EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas().at("00/000006").dia, Dia(13));
-    for (const std::string cen : {"00", "01"}) {
-        const long n =
-            static_cast<long>(vb::Val(Valor(
-                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
-            1;
-        gin->Entrega(cen, n, Dia(14), 7000 + static_cast<long>(vb::Val(cen)) * 100 + n);
-    }
-    std::string cierre;
-    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    ASSERT_NO_FATAL_FAILURE(CerrarMiercoles(7000));
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
@@ -2161,20 +2141,7 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
     })) << camino.Numerado();
     Seguir(camino, "", calidad);
 
-    // Wednesday's own loads, its sheets, its close and its daily file.
-    for (const std::string cen : {"00", "01"}) {
-        const long n =
-            static_cast<long>(vb::Val(Valor(
-                "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '" + cen + "'"))) +
-            1;
-        gin->Entrega(cen, n, Dia(14), 8000 + static_cast<long>(vb::Val(cen)) * 100 + n);
-    }
-    std::string cierre;
-    ASSERT_TRUE(gin->Cerrar(Dia(14), &cierre)) << cierre;
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
-    EXPECT_EQ(cierres.back().first, Dia(14));
-    for (const auto& [d, paquete] : cierres) EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    ASSERT_NO_FATAL_FAILURE(CerrarMiercoles(8000));
 
     // Every load of before is what it was, field by field and with its growers; only those the program
     // moved bear another number, one on (or back), and nothing else of them changed.
