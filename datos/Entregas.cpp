@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -614,8 +615,8 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     const auto seis = [](double n) { return vb::Format(vb::Variant(n), "000000"); };
     const double propio = vb::Val(numero), previo = anterior.numero.empty() ? 0 : vb::Val(anterior.numero);
     if (propio > previo + 1) {
-        r.FaltaDesde = nombre(seis(previo + 1));
-        r.FaltaHasta = nombre(seis(propio - 1));
+        std::tie(r.FaltaDesde, r.FaltaHasta) =
+            NombresRangoEntregas(factoria, centro, seis(previo + 1), seis(propio - 1));
     }
     if (anterior.fecha && *anterior.fecha > r.Fecha) {
         r.Vecina = nombre(anterior.numero);
