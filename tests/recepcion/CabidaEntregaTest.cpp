@@ -341,7 +341,7 @@ TEST_F(CabidaEntrega, LaBajaDeUnaEntregaDelPaqueteDeLaOrvaniaLoDiceAntes) {
     ASSERT_EQ(dicho.size(), 4u);
     EXPECT_EQ(dicho[2], pregunta);
     EXPECT_EQ(dicho[3],
-              "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000002, que "
+              "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 01000002, que "
               "deja de valer.");
     EXPECT_EQ(Guardadas("000002"), 0);
 
@@ -353,7 +353,7 @@ TEST_F(CabidaEntrega, LaBajaDeUnaEntregaDelPaqueteDeLaOrvaniaLoDiceAntes) {
         dicho = BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbNo});
         ASSERT_EQ(dicho.size(), 3u);
         EXPECT_EQ(dicho[2],
-                  "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000001, "
+                  "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 01000001, "
                   "que deja de valer.");
         EXPECT_EQ(Guardadas("000001"), 0);
         if (std::string(origen) == "0")

@@ -20,6 +20,7 @@
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
 #include "datos/LibroContabilidadAlgodon.h"
+#include "datos/NumeroEntrega.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
@@ -986,7 +987,8 @@ TEST_P(BajaAsentada, SigueSuCaminoHastaElCierreSiguiente) {
     // Deleted from the list: refused at once, naming the way, nothing asked nor deleted.
     const std::vector<std::string> dicho = BorrarDeLaLista("0100" + c.numero, {ventanas::vbOK});
     ASSERT_EQ(dicho.size(), 1u);
-    EXPECT_EQ(dicho.back(), "Existen Anexos superiores asociados al Documento Nº. 0100" + c.numero +
+    EXPECT_EQ(dicho.back(), "Existen Anexos superiores asociados al Documento Nº. " +
+                                vexadat::NombreEntrega("01", "00", c.numero) +
                                 ".\rNo se procesará la baja solicitada.\rPara borrarla:\r" +
                                 camino.Numerado());
     for (const std::string& paso : c.pasos)
@@ -1570,7 +1572,7 @@ TEST_F(CargasPorVolver, LasNombranLaBajaAsentadaLaHojaYElCierre) {
     const std::vector<std::string> dicho = BorrarDeLaLista("0100000004", {ventanas::vbOK});
     ASSERT_EQ(dicho.size(), 1u);
     EXPECT_EQ(dicho.back(),
-              "Existen Anexos superiores asociados al Documento Nº. 0100000004.\rNo se procesará la "
+              "Existen Anexos superiores asociados al Documento Nº. 01000004.\rNo se procesará la "
               "baja solicitada.\rPara borrarla:\r" +
                   camino.Numerado());
     EXPECT_NE(dicho.back().find("\r5. " + volver + ".\r6. Haga"), std::string::npos) << dicho.back();
