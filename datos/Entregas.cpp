@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -628,8 +629,8 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     const auto seis = [](double n) { return vb::Format(vb::Variant(n), "000000"); };
     const double propio = vb::Val(numero), previo = anterior.numero.empty() ? 0 : vb::Val(anterior.numero);
     if (propio > previo + 1) {
-        r.FaltaDesde = nombre(seis(previo + 1));
-        r.FaltaHasta = nombre(seis(propio - 1));
+        std::tie(r.FaltaDesde, r.FaltaHasta) =
+            NombresRangoEntregas(factoria, centro, seis(previo + 1), seis(propio - 1));
     }
     if (anterior.fecha && *anterior.fecha > r.Fecha) {
         r.Vecina = nombre(anterior.numero);
@@ -995,7 +996,7 @@ CaminoSalida BajaEntrega::Camino() const {
     return camino;
 }
 
-std::string BajaEntrega::Pregunta() const {
+std::string BajaEntrega::Pregunta(bool volver) const {
     const bool orvania = DeLaOrvania.value_or(false);
     if (DeHoy && Siguiente.empty() && !orvania) return {};
     const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
@@ -1007,10 +1008,18 @@ std::string BajaEntrega::Pregunta() const {
         p += "\rLa entrega " + Entrega +
              " la emitió la Orvania: llegó en su paquete de entregas. Borrarla aquí no la anula en la "
              "Orvania; si la entrega no vale, pídale que la anule.";
+    // Deleted for good, the program offers next to move the later ones back, when it can move them all.
+    const CaminoSalida camino = volver || Siguiente.empty() ? CaminoSalida{} : Camino();
+    const bool mover = std::any_of(camino.actos.begin(), camino.actos.end(), [](const ActoSalida& a) {
+        return a.tipo == ActoSalida::Tipo::MoverEntregas;
+    });
     if (!Siguiente.empty())
-        p += "\rAl borrarla faltará la entrega " + Entrega + " en la numeración de su centro, antes de la " +
-             Siguiente + ": la hoja del Libro de Registro de Entradas del día " + dia(FechaSiguiente) +
-             " no podrá hacerse hasta que se dé de alta otra entrega con ese número.";
+        p +=
+            "\rAl borrarla faltará la entrega " + Entrega + " en la numeración de su centro, antes de la " +
+            Siguiente + ": la hoja del Libro de Registro de Entradas del día " + dia(FechaSiguiente) +
+            (mover ? " no podrá hacerse mientras falte. Una vez borrada, el programa le ofrecerá mover atrás "
+                     "las entregas que la siguen, cada una con todo lo que es, para cerrar ese hueco."
+                   : " no podrá hacerse hasta que se dé de alta otra entrega con ese número.");
     return p + "\r¿Desea borrarla?";
 }
 

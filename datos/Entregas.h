@@ -171,8 +171,9 @@ struct BajaEntrega {
     // when a package that is not the last took it.
     CaminoSalida Camino() const;
     // The question asked before deleting it; empty when the list's own question is enough (typed today,
-    // last of its centre's run, not brought by the authority's package).
-    std::string Pregunta() const;
+    // last of its centre's run, not brought by the authority's package). `volver`: it is to be typed
+    // again, so the later ones are not moved back after it.
+    std::string Pregunta(bool volver) const;
 };
 
 // The text of a delivery refused because its day is closed.

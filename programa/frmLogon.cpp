@@ -284,12 +284,18 @@ void frmLogon::Aceptar() {
             Aceptado();
             return;
         }
-        CodigoErroneo(codigo, "ADMIN");
-        // Under another gin's key no password of this gin's can match: what is wrong is the file.
-        if (clave.estado == EstadoClave::Ajena)
+        // Under another gin's key no password of this gin's can match: what is wrong is the file, and
+        // the log says so (the log's fields are quoted, so the file name goes bare).
+        if (clave.estado == EstadoClave::Ajena) {
+            CodigoErroneo(codigo, "ADMIN",
+                          "Entrada del usuario ADMIN rechazada: la clave de los códigos de seguridad del "
+                          "fichero " +
+                              clave.fichero.string() + " no es la de esta desmotadora");
             ventanas::UI().MsgBox(clave.motivo, ventanas::vbCritical);
-        else
+        } else {
+            CodigoErroneo(codigo, "ADMIN");
             MostrarMensaje(102);
+        }
         txtContraseña->setFocus();
         txtContraseña->selectAll();  // the retry replaces the refused text
         return;
@@ -485,10 +491,12 @@ bool frmLogon::Esperar(int segundos, std::string (*texto)(int), const std::funct
     return terminada;
 }
 
-void frmLogon::CodigoErroneo(const std::string& codigo, const std::string& usuario) {
+void frmLogon::CodigoErroneo(const std::string& codigo, const std::string& usuario,
+                             const std::string& porque) {
     const int seguidos = intentos_.Fallo(codigo);
     EscribirLineaLogDe(usuario,
-                       "frmLogon:cmdAceptar_Click:Contraseña errónea del usuario " + usuario + " (" +
+                       "frmLogon:cmdAceptar_Click:" +
+                           (porque.empty() ? "Contraseña errónea del usuario " + usuario : porque) + " (" +
                            std::to_string(seguidos) + (seguidos == 1 ? " vez" : " veces seguidas") + ")",
                        2);
 }

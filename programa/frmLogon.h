@@ -97,8 +97,9 @@ private:
     // and taking nothing the user does; `basta`, tried first and after each second, ends the wait.
     // True when `basta` ended it.
     bool Esperar(int segundos, std::string (*texto)(int), const std::function<bool()>& basta = {});
-    // A wrong code for the typed `codigo`: counted, and written to the log of `usuario` (the stored code).
-    void CodigoErroneo(const std::string& codigo, const std::string& usuario);
+    // A wrong code for the typed `codigo`: counted, and written to the log of `usuario` (the stored code),
+    // as a wrong password or, given, as what else refused it.
+    void CodigoErroneo(const std::string& codigo, const std::string& usuario, const std::string& porque = {});
 
     std::unique_ptr<Ui::frmLogon> ui_;
     std::string sDirectorioBD;

@@ -281,8 +281,11 @@ private:
     // Why the stored delivery being modified bears a number or day no sheet can take; empty otherwise.
     std::string NegativaCabidaGuardada();
     // A number typed that a stored delivery bears: the words naming it and, when it is of a later day,
-    // the way that stores this one under its own day.
+    // the way that stores this one under its own day (`moverOfrecido_` gets its first act when it is the
+    // program's move).
     std::string NegativaNumeroTomado(const std::string& centro, const std::string& numero);
+    // The refusal whose way begins with the program's move of the later loads, asked; a yes moves them.
+    void OfrecerMover(const std::string& negativa, QWidget* foco);
     // After the commit: a delivery dated after the campaign's reception deadline is said once.
     void AvisarFueraDePlazo();
     std::string cifRecordado_;  // the remembered gin-staff signer, as read when the editor opened

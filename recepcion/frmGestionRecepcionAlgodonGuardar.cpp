@@ -556,7 +556,9 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
         calidadTecleada_ = SiNulo([&] { return e.NumeroDocumentoCalidad(); }, std::int32_t(0));
         if (NumeroTomado(centro, numeroTecleado_)) {
             if (!NumeroEsElPropuesto()) {
-                Critico(NegativaNumeroTomado(centro, numeroTecleado_));
+                const std::string negativa = NegativaNumeroTomado(centro, numeroTecleado_);
+                if (moverOfrecido_) return OfrecerMover(negativa, txtNumeroEntrega);
+                Critico(negativa);
                 return Enfocar(txtNumeroEntrega);
             }
             e.NumeroEntrega(vb::Format(vb::Variant(vb::Val(proponerNumero_())), "000000"));
@@ -578,20 +580,7 @@ void frmGestionRecepcionAlgodon::ComprobarAñadir() {
         }
         QWidget* foco = nullptr;
         if (const std::string negativa = NegativaCabida(foco); !negativa.empty()) {
-            if (moverOfrecido_) {
-                // The way's next act is the program's: the refusal's box offers it, and a yes moves the
-                // loads under this transaction's lock, read again there. The delivery is saved again after.
-                if (Si(negativa + PreguntaMoverEntregas(*moverOfrecido_),
-                       ventanas::vbCritical | ventanas::vbDefaultButton2))
-                    if (const std::string no =
-                            vexadat::MoverEntregas(*ConexionBD, *moverOfrecido_, &movidas_);
-                        !no.empty()) {
-                        movidas_.clear();
-                        Critico(no);
-                    }
-                if (foco) Enfocar(foco);
-                return;
-            }
+            if (moverOfrecido_) return OfrecerMover(negativa, foco);
             Critico(negativa);
             if (foco) Enfocar(foco);
             return;
@@ -878,6 +867,19 @@ std::string frmGestionRecepcionAlgodon::NegativaCabida(QWidget*& foco) {
                            : "revise su número o su fecha.");
 }
 
+void frmGestionRecepcionAlgodon::OfrecerMover(const std::string& negativa, QWidget* foco) {
+    // The way's next act is the program's: the refusal's box offers it, and a yes moves the loads under
+    // this transaction's lock, read again there. The delivery is saved again after.
+    if (Si(negativa + PreguntaMoverEntregas(*moverOfrecido_),
+           ventanas::vbCritical | ventanas::vbDefaultButton2))
+        if (const std::string no = vexadat::MoverEntregas(*ConexionBD, *moverOfrecido_, &movidas_);
+            !no.empty()) {
+            movidas_.clear();
+            Critico(no);
+        }
+    if (foco) Enfocar(foco);
+}
+
 std::string frmGestionRecepcionAlgodon::NegativaNumeroTomado(const std::string& centro,
                                                              const std::string& numero) {
     vexadat::Entregas& e = *oEntregas;
@@ -894,6 +896,12 @@ std::string frmGestionRecepcionAlgodon::NegativaNumeroTomado(const std::string& 
     const vexadat::CaminoSalida camino =
         e.LeerCabida(centro, tras, e.FechaRecepcion(), calidadTecleada_).Camino();
     if (camino.actos.empty()) return camino.quien.empty() ? texto : texto + " " + camino.quien;
+    // Its first act the program's move, the refusal offers it, as when typed with the number it takes.
+    if (camino.actos.size() > 1 && camino.actos[0].tipo == vexadat::ActoSalida::Tipo::MoverEntregas &&
+        camino.actos[1].tipo == vexadat::ActoSalida::Tipo::AltaEntrega) {
+        moverOfrecido_ = camino.actos[0];
+        numeroTrasMover_ = vb::Format(vb::Variant(vb::Val(camino.actos[1].entrega.substr(4))), "000000");
+    }
     // The loads already deleted are named by the way itself, which types them again first; the closes
     // an earlier way undid, still owed, are its last act.
     return texto + " La entrega no se ha guardado.\rPara guardarla con esa fecha:\r" + camino.Numerado();

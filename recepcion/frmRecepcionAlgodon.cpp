@@ -13,6 +13,7 @@
 #include "datos/CultivadoresEntregas.h"
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
+#include "datos/NumeroEntrega.h"
 #include "datos/Terceros.h"
 #include "intercambio/basExportacion.h"
 #include "recepcion/ExportacionEntregas.h"
@@ -309,8 +310,10 @@ std::string NegativaBaja(const vexadat::BajaEntrega& b, const std::string& numer
     // A package that is not the last: only the authority, said before any act.
     if (!b.Asiento.Asentada() || (b.PaqueteEntregas != 0 && !b.PaqueteUltimo)) return b.Negativa();
     const vexadat::CaminoSalida camino = b.Camino();
+    // Named as its way names it, so the box calls it one way throughout.
     std::string texto = (b.Asiento.EnHojaRegistro ? "Existen Anexos superiores asociados al Documento Nº. " +
-                                                        numero + ".\rNo se procesará la baja solicitada."
+                                                        (b.Entrega.empty() ? numero : b.Entrega) +
+                                                        ".\rNo se procesará la baja solicitada."
                                                   : kDiaCerradoBaja) +
                         (camino.actos.empty() ? "" : "\rPara borrarla:");
     for (const std::string& paso : camino.Lineas()) texto += "\r" + paso;
@@ -336,7 +339,7 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, b
         AvisarNegativaBaja(n);
         return -1;
     }
-    const std::string pregunta = antes.Pregunta();
+    const std::string pregunta = antes.Pregunta(anotar);
     if (!pregunta.empty() &&
         ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |
                                             ventanas::vbDefaultButton2) != ventanas::vbYes)
@@ -351,7 +354,7 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, b
         const vexadat::BajaEntrega baja = oEntregas->LeerBaja(id);
         if (!oEntregas->LeerPorId(id, false))
             rechazo = "No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque;
-        else if (rechazo = negativa(baja); rechazo.empty() && baja.Pregunta() != pregunta)
+        else if (rechazo = negativa(baja); rechazo.empty() && baja.Pregunta(anotar) != pregunta)
             rechazo =
                 "Otro puesto ha cambiado la numeración del centro mientras se preguntaba. No se "
                 "procesará la baja solicitada; vuelva a intentarlo.";
@@ -437,8 +440,11 @@ void frmRecepcionAlgodon::AccionBorrar() {
     // A refusal after some deletions still reloads and names the documents that are gone.
     CargarRejillaRecepcionAlgodon();
     std::string mensaje = std::to_string(borrados.size()) + " Documento(s) borrado(s).";
+    // Gin, centre and six digits in the list; named in the box as the questions and the move name them.
     std::string lista;
-    for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + n;
+    for (const auto& n : borrados)
+        lista +=
+            (lista.empty() ? "" : ", ") + vexadat::NombreEntrega(n.substr(0, 2), n.substr(2, 2), n.substr(4));
     if (parado) mensaje += "\r" + lista;
     // A control document already handed over stays in the grower's hands: the clerk withdraws it.
     mensaje += borrados.size() == 1

@@ -9,6 +9,8 @@
 
 #include "datos/CaminoSalida.h"
 #include "datos/CargasPorVolver.h"
+#include "datos/Entregas.h"
+#include "datos/NumeroEntrega.h"
 #include "vb/Formato.h"
 
 namespace pruebas_datos {
@@ -211,6 +213,70 @@ TEST(CaminoSalida, LasCargasPorVolverVanPorDiaAntesDeLasHojas) {
         const vexadat::AlcanceCamino r = vexadat::AlcanceEnLosLibros(vexadat::CaminoSalida{a.actos});
         EXPECT_EQ(r.alguno, a.alguno);
         EXPECT_EQ(r.hasta, a.hasta);
+    }
+}
+
+// The question before deleting a load from the middle of its centre's numbers says what follows: deleted
+// for good, the program offers to move the later ones back, unless one of them only the authority can
+// renumber; to be typed again, the gap stays until it is.
+TEST(BajaEntrega, LaPreguntaDiceSiElProgramaMoveraLasQueLaSiguen) {
+    const vb::Fecha lunes = vb::DateSerial(2026, 12, 14), martes = vb::DateSerial(2026, 12, 15);
+    const std::string antes =
+        "Si borra la entrega 01000001 del 14/12/2026, que no se dio de alta hoy, retire su documento de "
+        "control, el Nº 01000001, que deja de valer.\rAl borrarla faltará la entrega 01000001 en la "
+        "numeración de su centro, antes de la 01000002: la hoja del Libro de Registro de Entradas del día "
+        "15/12/2026";
+    const std::string mover =
+        " no podrá hacerse mientras falte. Una vez borrada, el programa le ofrecerá mover atrás las entregas "
+        "que la siguen, cada una con todo lo que es, para cerrar ese hueco.\r¿Desea borrarla?";
+    const std::string otra =
+        " no podrá hacerse hasta que se dé de alta otra entrega con ese número.\r¿Desea borrarla?";
+    struct Caso {
+        const char* nombre;
+        bool volver;
+        std::string soloOrvania;  // a later one only the authority can renumber
+        std::string pregunta;
+    };
+    const std::vector<Caso> casos{
+        {"borrada del todo", false, "", antes + mover},
+        {"para volver a darla de alta", true, "", antes + otra},
+        {"la siguiente la emitió la Orvania", false, "La entrega 01000002 la emitió la Orvania.",
+         antes + otra},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        vexadat::BajaEntrega b;
+        b.Entrega = "01000001";
+        b.Fecha = lunes;
+        b.DeLaOrvania = false;
+        b.Siguiente = "01000002";
+        b.FechaSiguiente = martes;
+        b.Asiento.Siguientes = {{"01000002", 2}};
+        b.Asiento.SiguientesSoloOrvania = c.soloOrvania;
+        EXPECT_EQ(b.Pregunta(c.volver), c.pregunta);
+    }
+    // The last of its centre, typed today: the list's own question is enough.
+    vexadat::BajaEntrega ultima;
+    ultima.Entrega = "01000002";
+    ultima.DeHoy = true;
+    ultima.DeLaOrvania = false;
+    EXPECT_EQ(ultima.Pregunta(false), "");
+}
+
+// A run of deliveries is named with both ends in one form, whole past 9 999.
+TEST(NumeroEntrega, LosDosExtremosDeUnRangoSeNombranIgual) {
+    struct Caso {
+        const char *desde, *hasta, *primero, *ultimo;
+    };
+    const std::vector<Caso> casos{
+        {"000001", "000004", "01000001", "01000004"},     {"000001", "010000", "010000001", "010010000"},
+        {"009998", "010000", "010009998", "010010000"},   {"010001", "010005", "010010001", "010010005"},
+        {"000001", "100000", "0100000001", "0100100000"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.desde) + " a " + c.hasta);
+        EXPECT_EQ(vexadat::NombresRangoEntregas("01", "00", c.desde, c.hasta),
+                  std::make_pair(std::string(c.primero), std::string(c.ultimo)));
     }
 }
 

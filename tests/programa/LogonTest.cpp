@@ -244,6 +244,15 @@ TEST_F(Logon, LaClaveDeOtraDesmotadoraSeRechazaYSoloElAdministradorLaAceptaComoN
         EXPECT_EQ(registrada(), p.huella);
     }
     EXPECT_EQ(CarpetaBaseDatos(), base.Fichero().parent_path());
+    // The administrator's log says why the gin's own password was refused: the key file, not the password.
+    const std::string log = pruebas::LeerFichero(FicheroLog("ADMIN"));
+    EXPECT_EQ(log.find("Contraseña errónea"), std::string::npos) << log;
+    EXPECT_EQ(log.rfind("\"frmLogon:cmdAceptar_Click:Entrada del usuario ADMIN rechazada: la clave de los "
+                        "códigos de seguridad del fichero " +
+                            junto.string() + " no es la de esta desmotadora (1 vez)\",2,",
+                        0),
+              0u)
+        << log;
 }
 
 // A gin made before it recorded its key (or before the table existed): whatever key file lies beside it

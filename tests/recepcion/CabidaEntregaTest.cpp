@@ -89,6 +89,11 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
          "La entrega 01000005 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
          "Entradas: faltan antes las entregas de la 01000001 a la 01000004, y las hojas recogen los números "
          "de cada centro seguidos desde el 1."},
+        // Past 9 999 the number is worded whole: both ends of the run in that one form.
+        {"primera tecleada como la 10001", "010001", "14/10/2026", nada,
+         "La entrega 010010001 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
+         "Entradas: faltan antes las entregas de la 010000001 a la 010010000, y las hojas recogen los "
+         "números de cada centro seguidos desde el 1."},
         {"número 0", "000000", "14/10/2026", nada,
          "La entrega 01000000 del 14/10/2026 no puede recogerse en ninguna hoja del Libro de Registro de "
          "Entradas: su número es el 0, y los números de cada centro empiezan en el 1.",
@@ -336,7 +341,7 @@ TEST_F(CabidaEntrega, LaBajaDeUnaEntregaDelPaqueteDeLaOrvaniaLoDiceAntes) {
     ASSERT_EQ(dicho.size(), 4u);
     EXPECT_EQ(dicho[2], pregunta);
     EXPECT_EQ(dicho[3],
-              "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000002, que "
+              "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 01000002, que "
               "deja de valer.");
     EXPECT_EQ(Guardadas("000002"), 0);
 
@@ -348,7 +353,7 @@ TEST_F(CabidaEntrega, LaBajaDeUnaEntregaDelPaqueteDeLaOrvaniaLoDiceAntes) {
         dicho = BorrarDeLaLista("0100000001", {ventanas::vbYes, ventanas::vbNo});
         ASSERT_EQ(dicho.size(), 3u);
         EXPECT_EQ(dicho[2],
-                  "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000001, "
+                  "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 01000001, "
                   "que deja de valer.");
         EXPECT_EQ(Guardadas("000001"), 0);
         if (std::string(origen) == "0")

@@ -22,6 +22,7 @@
 #include "datos/CultivadoresSinSol.h"
 #include "datos/Entregas.h"
 #include "datos/LibroContabilidadAlgodon.h"
+#include "datos/NumeroEntrega.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basExportacion.h"
@@ -1042,7 +1043,8 @@ TEST_P(BajaAsentada, SigueSuCaminoHastaElCierreSiguiente) {
     // Deleted from the list: refused at once, naming the way, nothing asked nor deleted.
     const std::vector<std::string> dicho = BorrarDeLaLista("0100" + c.numero, {ventanas::vbOK});
     ASSERT_EQ(dicho.size(), 1u);
-    EXPECT_EQ(dicho.back(), "Existen Anexos superiores asociados al Documento Nº. 0100" + c.numero +
+    EXPECT_EQ(dicho.back(), "Existen Anexos superiores asociados al Documento Nº. " +
+                                vexadat::NombreEntrega("01", "00", c.numero) +
                                 ".\rNo se procesará la baja solicitada.\rPara borrarla:\r" +
                                 camino.Numerado());
     for (const std::string& paso : c.pasos)
@@ -1210,8 +1212,14 @@ TEST_F(LibrosLlevados, OtroPuestoEntreElTicketYLasCargasBorradas) {
     gin->Entrega("00", 6, Dia(14), 5555, &puesto);
 
     // The first load deleted, typed again with the number that followed the ticket and its own document.
+    // The refusal's way begins with the program's move, offered in its box: declined here, followed below.
+    ui->ResponderMsgBox(ventanas::vbNo);
     const std::vector<std::string> dicho = GuardarNueva("000006", "13/10/2026", false);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(
+        dicho[0].substr(dicho[0].rfind('\r')),
+        "\r¿Desea que el programa mueva ahora la entrega 01000006 2 números adelante, con todo lo que es?");
     EXPECT_EQ(ventanas::Texto(f->txtDocumentoCalidad), "000005");
     EXPECT_NE(dicho[0].find("Ese número ya lo tiene el documento de control 01000006 del 14/10/2026"),
               std::string::npos)
@@ -1607,7 +1615,7 @@ TEST_F(CargasPorVolver, LasNombranLaBajaAsentadaLaHojaYElCierre) {
     const std::vector<std::string> dicho = BorrarDeLaLista("0100000004", {ventanas::vbOK});
     ASSERT_EQ(dicho.size(), 1u);
     EXPECT_EQ(dicho.back(),
-              "Existen Anexos superiores asociados al Documento Nº. 0100000004.\rNo se procesará la "
+              "Existen Anexos superiores asociados al Documento Nº. 01000004.\rNo se procesará la "
               "baja solicitada.\rPara borrarla:\r" +
                   camino.Numerado());
     EXPECT_NE(dicho.back().find("\r5. " + volver + ".\r6. Haga"), std::string::npos) << dicho.back();
@@ -2502,5 +2510,65 @@ TEST_P(AnexoSoloOrvania, LaNegativaDiceQuienPuedeAntesDeNingunActo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoSoloOrvania, ::testing::Range(0, 2));
+
+}  // namespace
+
+namespace {
+
+// A ticket of the day before found after the centre's first load was typed, typed with the number its
+// day takes, the one that load bears: the refusal's way begins with the program's move, so its box
+// offers it. Accepted, that load goes one number on whole, the ticket is stored with the number typed,
+// and both days' register sheets can be made.
+TEST_F(EntregaTardia, ElTicketTecleadoConElNumeroTomadoOfreceMoverLaCargaPosterior) {
+    Hoy(17);
+    Teclear("000001", "17/10/2026", "000011");
+    const double id = vb::Val(Valor("SELECT Id FROM Entregas WHERE Numero_Entrega = '000001'"));
+    const auto antes = CargasEnteras();
+
+    // Declined: nothing changes, the editor keeps the ticket.
+    ui->ResponderMsgBox(ventanas::vbNo);
+    std::vector<std::string> m = GuardarNueva("000001", "16/10/2026", false, "000012");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(
+        m[0].rfind("Error. Está intentando insertar un registro que ya existe. Ese número ya lo tiene el "
+                   "documento de control 01000001 del 17/10/2026",
+                   0),
+        0u)
+        << m[0];
+    EXPECT_NE(m[0].find("\r1. El programa mueve la entrega 01000001 un número adelante"), std::string::npos)
+        << m[0];
+    EXPECT_EQ(m[0].substr(m[0].rfind('\r')),
+              "\r¿Desea que el programa mueva ahora la entrega 01000001 un número adelante, con todo lo que "
+              "es?");
+    EXPECT_EQ(ventanas::Texto(f->txtNumeroEntrega), "000001");
+    EXPECT_EQ(CargasEnteras(), antes);
+    EXPECT_EQ(NumerosDeLasCargas(), (std::map<double, std::string>{{id, "00/000001"}}));
+    f.reset();
+
+    // Accepted: the later load moved whole; the ticket saved again with its number.
+    m = MoverDesdeElEditor("000001", "16/10/2026", "000012");
+    ASSERT_EQ(m.size(), 2u);
+    EXPECT_EQ(m[0].substr(m[0].rfind('\r')),
+              "\r¿Desea que el programa mueva ahora la entrega 01000001 un número adelante, con todo lo que "
+              "es?");
+    EXPECT_EQ(m[1].rfind("Se ha movido la entrega", 0), 0u) << m[1];
+    EXPECT_EQ(ventanas::Texto(f->txtNumeroEntrega), "000001");
+    EXPECT_EQ(CargasEnteras(), antes);
+    EXPECT_EQ(NumerosDeLasCargas(), (std::map<double, std::string>{{id, "00/000002"}}));
+    ui->ResponderMsgBox(ventanas::vbNo);
+    f->AccionGuardar();
+    pruebas::Procesar();
+    EXPECT_FALSE(f->isVisible());
+    f.reset();
+    EXPECT_EQ(Numeros(16), std::vector<std::string>{"000001"});
+    EXPECT_EQ(Numeros(17), std::vector<std::string>{"000002"});
+    EXPECT_EQ(Valor("SELECT Numero_Documento_Calidad FROM Entregas WHERE Numero_Entrega = '000001'"), "12");
+    Hoja("0001", 16);
+    Hoja("0002", 17);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Id_Relacion_Entrada = 0 OR Id_Relacion_Entrada IS NULL"),
+              0);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
 
 }  // namespace

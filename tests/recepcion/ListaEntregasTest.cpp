@@ -155,9 +155,11 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     ASSERT_GE(m.size(), 6u);
     const std::string hueco = " en la numeración de su centro, antes de la ";
     const std::string hoja = ": la hoja del Libro de Registro de Entradas del día ";
+    // Deleted for good, the later one can be moved back by the program: the question says it will be
+    // offered, as the last box does.
     const std::string otra =
-        " no podrá hacerse hasta que se dé de alta otra entrega con ese número.\r¿Desea "
-        "borrarla?";
+        " no podrá hacerse mientras falte. Una vez borrada, el programa le ofrecerá mover atrás las entregas "
+        "que la siguen, cada una con todo lo que es, para cerrar ese hueco.\r¿Desea borrarla?";
     EXPECT_EQ(m[m.size() - 6], "Se borrará(n) 3 Entrega(s).\r¿Está seguro de que desea continuar?");
     // Deleted for good: nothing is kept of them.
     EXPECT_EQ(m[m.size() - 5].rfind("¿Va a volver a dar de alta con otros números las entregas que borra", 0),
@@ -176,8 +178,8 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
               "que deja de valer.\rAl borrarla faltará la entrega 01000001" +
                   hueco + "01000004" + hoja + "15/10/2023" + otra);
     EXPECT_EQ(m.back(),
-              "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 0100000003, "
-              "0100000002.\rFaltan ahora sus números en la numeración de su centro.\r¿Desea que el programa "
+              "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 01000003, "
+              "01000002.\rFaltan ahora sus números en la numeración de su centro.\r¿Desea que el programa "
               "mueva ahora la entrega 01000004 2 números atrás, con todo lo que es?");
     EXPECT_EQ(Celdas(g, "NumeroPartida"), (std::vector<std::string>{"0100000001", "0100000004"}));
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega WHERE Id_Entrega=" + vexa::IdSql(primera)),
@@ -191,8 +193,8 @@ TEST_F(ListaEntregas, BorradoDocumentoADocumentoQueSeParaEnUnaNegativa) {
     f->Lista().Pulsar("Borrar");
     // Its control documents are named all the same: the one typed today was handed over too.
     EXPECT_EQ(Mensajes().back(),
-              "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 0100000004, "
-              "0100000001.");
+              "2 Documento(s) borrado(s).\rRetire sus documentos de control, que dejan de valer: 01000004, "
+              "01000001.");
     EXPECT_EQ(Entregas(), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Sin_Solicitud"), 0);
     EXPECT_EQ(Numero("SELECT Count(*) FROM Cultivadores_Entrega"), 0);
@@ -341,7 +343,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
               "borrados por otro proceso.\rPor favor, refresque la información de pantalla.");
     EXPECT_EQ(
         m.back(),
-        "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 0100000003, que deja de valer.");
+        "1 Documento(s) borrado(s).\rRetire su documento de control, el Nº 01000003, que deja de valer.");
 
     // Held by an entry register sheet: refused and rolled back, told with no transaction open. Every
     // refusal comes before any question: the only box is the refusal.
@@ -352,7 +354,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     f->Lista().Pulsar("Borrar");
     EXPECT_EQ(
         Mensajes().back(),
-        "Existen Anexos superiores asociados al Documento Nº. 0100000001.\rNo se procesará la baja "
+        "Existen Anexos superiores asociados al Documento Nº. 01000001.\rNo se procesará la baja "
         "solicitada.\rPara borrarla:\r1. Borre en Recepción de Algodón la entrega 01000001 y retire su "
         "documento de control.\r2. Haga, por orden de fecha, las hojas de cada día desde el 15/10/2023: "
         "la del Libro de Registro de Entradas.");
