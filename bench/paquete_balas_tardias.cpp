@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -99,29 +100,16 @@ fs::path GinConHoja() {
     return base;
 }
 
-// One side in a process of its own: `vueltas` checks of the package of `balas` bales from bale 4 on of
-// day `dia`, with the question's words when it asks one. The figure comes back through a pipe.
-Figura Lado(int balas, int dia, int vueltas) {
+// A figure taken in a process of its own, on a new gin with its sheet (GinConHoja), so that one side's
+// peak memory is its own; it comes back through a pipe.
+Figura EnOtroProceso(const std::function<Figura(const fs::path&)>& medir) {
     int tubo[2];
     if (::pipe(tubo) != 0) std::exit(1);
     const pid_t hijo = ::fork();
     if (hijo == 0) {
         ::close(tubo[0]);
         const fs::path base = GinConHoja();
-        const fs::path fichero = base.parent_path() / "paquetes" / "X0300002.E07";
-        EscribirPaquete(fichero, "00002", 4, balas, dia);
-        std::vector<double> tiempos;
-        Figura f;
-        for (int v = 0; v < vueltas; ++v) {
-            const auto t = std::chrono::steady_clock::now();
-            const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
-            const std::string texto = vexa::TextoBalasSinLibro(sinLibro);
-            tiempos.push_back(Segundos(t));
-            f.sinLibro = 0;
-            for (const auto& b : sinLibro) f.sinLibro += static_cast<std::size_t>(b.Balas());
-            if (!sinLibro.empty() && texto.empty()) std::exit(1);
-        }
-        f.segundos = Mediana(tiempos);
+        Figura f = medir(base);
         f.megas = static_cast<double>(bench::PicoMemoriaKb()) / 1024.0;
         vexa::LiberarObjetosCompartidos();
         vexa::ConexionBD.reset();
@@ -139,18 +127,35 @@ Figura Lado(int balas, int dia, int vueltas) {
     return f;
 }
 
+// One side in a process of its own: `vueltas` checks of the package of `balas` bales from bale 4 on of
+// day `dia`, with the question's words when it asks one. The figure comes back through a pipe.
+Figura Lado(int balas, int dia, int vueltas) {
+    return EnOtroProceso([&](const fs::path& base) {
+        const fs::path fichero = base.parent_path() / "paquetes" / "X0300002.E07";
+        EscribirPaquete(fichero, "00002", 4, balas, dia);
+        std::vector<double> tiempos;
+        Figura f;
+        for (int v = 0; v < vueltas; ++v) {
+            const auto t = std::chrono::steady_clock::now();
+            const std::vector<vexa::BalaSinHoja> sinLibro = vexa::BalasDelPaquete(fichero).SinLibro();
+            const std::string texto = vexa::TextoBalasSinLibro(sinLibro);
+            tiempos.push_back(Segundos(t));
+            f.sinLibro = 0;
+            for (const auto& b : sinLibro) f.sinLibro += static_cast<std::size_t>(b.Balas());
+            if (!sinLibro.empty() && texto.empty()) std::exit(1);
+        }
+        f.segundos = Mediana(tiempos);
+        return f;
+    });
+}
+
 // The sheet of stand 2 of 04/10 asked of a gin whose sheet 0001 of 03/10 holds bales 1 to 3, with
 // `balas` bales stored from bale 4 on of day `dia` on no sheet, and ten of 04/10 after them: dated 03/10
 // they are late, and the sheet is refused naming them and their way, grouped; dated 04/10 (the
 // baseline) the sheet takes them all. In a process of its own: the median seconds of `vueltas` checks
 // and whether it was refused.
 Figura Hoja(int balas, int dia, int vueltas) {
-    int tubo[2];
-    if (::pipe(tubo) != 0) std::exit(1);
-    const pid_t hijo = ::fork();
-    if (hijo == 0) {
-        ::close(tubo[0]);
-        const fs::path base = GinConHoja();
+    return EnOtroProceso([&](const fs::path& base) {
         // Stored as the bale editor stores them, in one transaction.
         {
             ado::Transaccion t(*vexa::ConexionBD);
@@ -179,21 +184,8 @@ Figura Hoja(int balas, int dia, int vueltas) {
             f.sinLibro = !rechazo ? 0 : rechazo->texto.empty() ? 1 : static_cast<std::size_t>(balas);
         }
         f.segundos = Mediana(tiempos);
-        f.megas = static_cast<double>(bench::PicoMemoriaKb()) / 1024.0;
-        vexa::LiberarObjetosCompartidos();
-        vexa::ConexionBD.reset();
-        fs::remove_all(base.parent_path());
-        const bool escrito = ::write(tubo[1], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
-        ::_exit(escrito ? 0 : 1);
-    }
-    ::close(tubo[1]);
-    Figura f;
-    const bool leido = ::read(tubo[0], &f, sizeof f) == static_cast<ssize_t>(sizeof f);
-    ::close(tubo[0]);
-    int estado = 0;
-    ::waitpid(hijo, &estado, 0);
-    if (!leido || !WIFEXITED(estado) || WEXITSTATUS(estado) != 0) return {-1, -1, 0};
-    return f;
+        return f;
+    });
 }
 
 }  // namespace
