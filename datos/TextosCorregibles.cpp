@@ -11,6 +11,7 @@
 #include "datos/Entregas.h"
 #include "datos/Lotes.h"
 #include "datos/ProductosDesmotacion.h"
+#include "datos/ReglasCampos.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
@@ -19,9 +20,10 @@ namespace vexadat {
 
 namespace {
 
-// Only texts no book adds up: the quality words, plates, cage and remarks of a delivery, the region
-// and aid application of its growers, a bale's shift, a lot's grade, a contract holder's CIF/NIF, a
-// products entry's delivery note and concept, a raw-cotton entry's concept.
+// Only texts no book adds up: the quality words, plates, cage and remarks of a delivery, the region,
+// aid application and contract numbers of its growers, a bale's shift, a lot's grade, a contract's
+// number and holder's CIF/NIF, a products entry's delivery note and concept, a raw-cotton entry's
+// concept.
 const std::vector<TextoCorregible>& Todos() {
     static const std::vector<TextoCorregible> textos{
         {"Entregas", "Matricula_Vehiculo_Traccion", "matriculaTractora", "Matrícula Cabeza Tractora"},
@@ -35,8 +37,11 @@ const std::vector<TextoCorregible>& Todos() {
         {"Entregas", "Otros", "otros", "Otros"},
         {"Cultivadores_Entrega", "Comunidad_Autonoma", "comunidad", "C.A. Solicitud"},
         {"Cultivadores_Entrega", "Numero_Solicitud_Pago_Unico", "solicitud", "Nº Solicitud Pago Único"},
+        {"Cultivadores_Entrega", "NumeroContrato1", "contrato1", "Contrato 1"},
+        {"Cultivadores_Entrega", "NumeroContrato2", "contrato2", "Contrato 2"},
         {"Balas", "Turno_Desmotacion", "turno", "Turno Desmotado"},
         {"Lotes", "Grado", "grado", "Grado"},
+        {"ContratosTerceros", "Contrato", "contrato", "Contrato"},
         {"ContratosTerceros", "CifNif", "cifNif", "C.I.F. / N.I.F."},
         {"Productos_Desmotacion", "Numero_Albaran", "albaran", "Nº Albarán"},
         {"Productos_Desmotacion", "Concepto", "concepto", "Concepto"},
@@ -75,12 +80,16 @@ void Poner(ClaseTabla& o, const TextoCorregible& t, const std::string& v) {
         auto& g = static_cast<CultivadoresEntregas&>(o);
         if (c == "Comunidad_Autonoma") g.Comunidad(v);
         if (c == "Numero_Solicitud_Pago_Unico") g.NumeroSolicitudPagoUnico(v);
+        if (c == "NumeroContrato1") g.Contrato1(v);
+        if (c == "NumeroContrato2") g.Contrato2(v);
     } else if (t.tabla == "Balas") {
         static_cast<Balas&>(o).TurnoDesmotacion(v);
     } else if (t.tabla == "Lotes") {
         static_cast<Lotes&>(o).Grado(v);
     } else if (t.tabla == "ContratosTerceros") {
-        static_cast<ContratosTerceros&>(o).CifNif(v);
+        auto& k = static_cast<ContratosTerceros&>(o);
+        if (c == "Contrato") k.Contrato(v);
+        if (c == "CifNif") k.CifNif(v);
     } else if (t.tabla == "Productos_Desmotacion") {
         auto& p = static_cast<ProductosDesmotacion&>(o);
         if (c == "Numero_Albaran") p.NumeroAlbaran(v);
@@ -115,14 +124,63 @@ std::vector<Guardado> Guardados(ClaseTabla& o, const std::vector<TextoCorregible
     return valores;
 }
 
-// What a corrected text must be besides a storable one: a contract's holder stays a party the gin
-// keeps, whose names the contract's files and papers take; read now, by index.
-std::string MotivoDelValor(ClaseTabla& o, const TextoCorregible& t, const std::string& valor) {
-    if (t.tabla != "ContratosTerceros") return {};
-    const auto lista = o.LeerLista("SELECT Id FROM Terceros WHERE Cif_Nif = ?", {vb::Variant(valor)});
-    if (lista && lista->Filas() > 0) return {};
-    return "El C.I.F. / N.I.F. " + valor +
-           " no es el de ningún tercero: escriba el del titular del contrato, como lo guarda Terceros.";
+// What a corrected text must be besides a storable one, read now, by index: a contract's holder stays
+// a party the gin keeps, whose names the contract's files and papers take; a contract's number keeps
+// the number rule and stays its own; a grower's contract is one he holds.
+std::string MotivoDelValor(ClaseTabla& o, const TextoCorregible& t, double id, const std::string& valor) {
+    const auto hay = [&](const std::string& sql, std::vector<vb::Variant> params) {
+        const auto lista = o.LeerLista(sql, std::move(params));
+        return lista && lista->Filas() > 0;
+    };
+    if (t.tabla == "ContratosTerceros" && t.columna == "CifNif") {
+        if (hay("SELECT Id FROM Terceros WHERE Cif_Nif = ?", {vb::Variant(valor)})) return {};
+        return "El C.I.F. / N.I.F. " + valor +
+               " no es el de ningún tercero: escriba el del titular del contrato, como lo guarda Terceros.";
+    }
+    if (t.tabla == "ContratosTerceros" && t.columna == "Contrato") {
+        const auto factoria = o.LeerLista("SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora");
+        const std::string codigo = factoria && factoria->Filas() > 0 ? vb::Texto((*factoria)(0, 0)) : "";
+        if (!NumeroContratoValido(valor, codigo)) return TextoNumeroContratoNoValido(codigo);
+        const auto otro = o.LeerLista("SELECT CifNif FROM ContratosTerceros WHERE Contrato = ? AND Id <> ?",
+                                      {vb::Variant(valor), vb::Variant(id)});
+        if (otro && otro->Filas() > 0)
+            return "El Contrato : " + valor + " ya existe para el Nif " + vb::Texto((*otro)(0, 0)) + ".";
+        return {};
+    }
+    if (t.tabla == "Cultivadores_Entrega" &&
+        (t.columna == "NumeroContrato1" || t.columna == "NumeroContrato2")) {
+        if (hay("SELECT C.Id FROM Cultivadores_Entrega AS CE INNER JOIN Terceros AS T ON T.Id = "
+                "CE.Id_Tercero_Cultivador INNER JOIN ContratosTerceros AS C ON C.CifNif = T.Cif_Nif WHERE "
+                "CE.Id = ? AND C.Contrato = ?",
+                {vb::Variant(id), vb::Variant(valor)}))
+            return {};
+        return "El contrato " + valor +
+               " no es de este cultivador: escriba el número de uno de sus contratos, como lo guarda "
+               "Contratos.";
+    }
+    return {};
+}
+
+// Every grower's line that names contract `antes` names `nuevo` instead, through its record class.
+void LlevarNumeroContrato(ado::Connection& c, const std::string& antes, const std::string& nuevo,
+                          std::uint8_t usuario) {
+    CultivadoresEntregas g;
+    g.Conexion(c);
+    g.UsuarioClase(usuario);
+    for (const char* columna : {"NumeroContrato1", "NumeroContrato2"}) {
+        std::vector<double> lineas;
+        if (const auto lista =
+                g.LeerLista("SELECT Id FROM Cultivadores_Entrega WHERE " + std::string(columna) + " = ?",
+                            {vb::Variant(antes)}))
+            for (std::size_t f = 0; f < lista->Filas(); ++f) lineas.push_back(vb::CDbl((*lista)(0, f)));
+        for (const double linea : lineas)
+            g.ActualizarPorId(linea, false, [&] {
+                if (std::string_view(columna) == "NumeroContrato1")
+                    g.Contrato1(nuevo);
+                else
+                    g.Contrato2(nuevo);
+            });
+    }
 }
 
 std::vector<TextoQueCorregir> QueCorregir(ClaseTabla& o, std::string_view tabla, double id) {
@@ -201,12 +259,20 @@ std::string GuardarTextosCorregidos(ado::Connection& c, std::string_view tabla, 
         if (std::string motivo = vb::MotivoTextoNoGuardable(valor, p->largo, p->campo.etiqueta);
             !motivo.empty())
             return motivo;
-        if (std::string motivo = MotivoDelValor(*o, p->campo, valor); !motivo.empty()) return motivo;
+        if (std::string motivo = MotivoDelValor(*o, p->campo, id, valor); !motivo.empty()) return motivo;
         cambios.emplace_back(p->campo, valor);
     }
     o->ActualizarPorId(id, false, [&] {
         for (const auto& [campo, valor] : cambios) Poner(*o, campo, valor);
     });
+    // The growers' lines name their contract by its number: they take the corrected one with it.
+    for (const auto& [campo, valor] : cambios)
+        if (campo.tabla == "ContratosTerceros" && campo.columna == "Contrato") {
+            std::string antes;
+            for (const auto& q : pendientes)
+                if (q.campo.columna == campo.columna) antes = q.guardado;
+            LlevarNumeroContrato(c, antes, valor, usuario);
+        }
     t.Confirmar();
     return {};
 }

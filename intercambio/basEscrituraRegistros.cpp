@@ -81,6 +81,13 @@ std::string DatoCompuesto(std::string_view codigo, std::string_view campo, const
     return {};
 }
 
+// True when a contract stores exactly `numero` as its number; read by its index.
+bool ContratoGuardado(const std::string& numero) {
+    const auto lista = oContratosTerceros->LeerLista("SELECT Id FROM ContratosTerceros WHERE Contrato = ?",
+                                                     {vb::Variant(numero)});
+    return lista && lista->Filas() > 0;
+}
+
 // How the clerk mends a record refused for what its field `campo` carries (`valor`: the party's Id of
 // a party block): the window that corrects it and the act, then the file again. A record the program
 // itself numbers and dates has no such act: only the file again, after correcting it in its window.
@@ -129,6 +136,14 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
         corregir.registro =
             "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
         corregir.ventana = "Recepción de Algodón";
+    } else if ((codigo == "EP" || codigo == "8Q") && (campo == "contrato1" || campo == "contrato2") &&
+               valor.esTexto() && ContratoGuardado(valor.texto())) {
+        // The line names a contract that stores the very same text: the contract's number is corrected,
+        // and every line that names it takes the corrected one with it.
+        texto("ContratosTerceros");
+        corregir.campo = "Contrato";
+        corregir.registro = "el contrato " + TextoVisible(valor.texto());
+        corregir.ventana = "Contratos";
     } else if (codigo == "EP" || codigo == "8Q") {
         // A grower's line is his delivery's: "Modificar" on a delivery that no longer changes shows the
         // texts of its growers' lines to correct too.

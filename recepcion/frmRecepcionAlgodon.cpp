@@ -295,6 +295,9 @@ void frmRecepcionAlgodon::AccionModificar() {
                          ventanas::vbExclamation);
         return;
     }
+    // Today's too: the editor keeps its growers' stored region and application, which it does not show,
+    // and its save would refuse them without the clerk seeing what.
+    if (corregirTextos()) return;
     if (AbrirEditorEntrega && AbrirEditorEntrega(ModoModificar, id)) CargarRejillaRecepcionAlgodon();
 }
 

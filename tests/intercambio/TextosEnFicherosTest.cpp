@@ -585,3 +585,90 @@ TEST_F(FicherosDeUnaDesmotadora, UnNumeroDeLoteQueNoCabeNoSeCortaYNombraQuienPue
 
 }  // namespace
 }  // namespace pruebas
+
+namespace pruebas {
+namespace {
+
+// A datum the program forms itself from what it numbered once (a sheet's number, the reference a
+// raw-cotton entry takes from its sheet, a bale line of a products entry), stored by hand unfit for
+// the day's file: the file is refused, naming the stored value, where it is kept and who alone can say
+// how to send it; nothing is written, counted or marked. Stored again as the program formed it, the
+// day's file goes.
+TEST_F(FicherosDeUnaDesmotadora, UnDatoQueFormaElProgramaNombraDondeSeGuardaYQuienPuede) {
+    struct Caso {
+        const char* registro;
+        const char* campo;
+        const char* tabla;
+        const char* columna;
+        std::string filas;
+        std::string malo;
+        std::string defecto;
+        std::string dato;  // what the datum is, before its value
+        std::string tras;  // where it is kept, after its value
+    };
+    const std::string librosDelDia =
+        "Id_Libro_Contabilidad IN (SELECT Id FROM Libro_Contabilidad_Algodon WHERE " + HojasDelDia("Fecha") +
+        ")";
+    const std::vector<Caso> casos = {
+        {"5C", "relacion", "Relacion_De_Entradas", "Numero_Relacion", EntregasDelDia, "1\x1A",
+         "el carácter de control 0x1A, que el fichero no puede escribir", "el número de hoja",
+         " de la hoja del Libro de Registro de Entradas del 12/10/2023"},
+        {"9C", "hoja", "Hojas_Libro_Balas", "Numero_Hoja", HojasDelDia("Fecha_Creacion"), "12345",
+         "un texto de 5 caracteres y admite 4 como mucho", "el número de hoja",
+         " que guarda esa hoja del libro"},
+        {"JC", "hoja", "Libro_Contabilidad_Algodon", "Numero_Hoja", HojasDelDia("Fecha"), "0\t1",
+         "un tabulador, que el fichero no puede escribir", "el número de hoja",
+         " que guarda esa hoja del libro"},
+        {"KC", "hoja", "Libro_Productos_Desmotacion", "Numero_Hoja", HojasDelDia("Fecha"), "中1",
+         "el carácter «中» (fuera del código de página Windows-1252), que el fichero no puede escribir",
+         "el número de hoja", " que guarda esa hoja del libro"},
+        {"JF", "referencia", "Relacion_De_Entradas", "Numero_Relacion",
+         "Id IN (SELECT Id_Relacion_Entrada FROM Contabilidad_Algodon WHERE Entrada_Salida <> 'S' AND " +
+             librosDelDia + ")",
+         "\x1B"
+         "1",
+         "el carácter de control 0x1B, que el fichero no puede escribir", "la referencia",
+         ", que forman el Código Factoría de Mantenimiento Configuración y el número de la hoja que el "
+         "apunte del 05/10/2023 lleva"},
+        {"KB", "bala", "Contabilidad_Balas", "Numero_Bala",
+         "Id_Productos IN (SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Productos IN (SELECT Id FROM "
+         "Libro_Productos_Desmotacion WHERE " +
+             HojasDelDia("Fecha") + "))",
+         "0110\x7F"
+         "0001",
+         "el carácter de control 0x7F, que el fichero no puede escribir", "el dato",
+         " que guarda la línea de balas del apunte del 05/10/2023 de la hoja "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.registro) + " " + c.campo);
+        std::vector<std::pair<double, vb::Variant>> guardados;
+        {
+            ado::Recordset rs;
+            rs.Open("SELECT Id, " + std::string(c.columna) + " FROM " + c.tabla + " WHERE " + c.filas,
+                    *vexa::ConexionBD);
+            for (; !rs.Eof(); rs.MoveNext())
+                guardados.emplace_back(vb::CDbl(rs.Fields(0).Value()), rs.Fields(1).Value());
+        }
+        ASSERT_FALSE(guardados.empty());
+        for (const auto& [id, valor] : guardados) AMano(c.tabla, id, c.columna, c.malo);
+        const std::string visto = vexa::TextoVisible(c.malo);
+        Rehusado("10", c.registro,
+                 {std::string("el registro ") + c.registro + " lleva en su campo " + c.campo + " " +
+                      c.defecto + ". Ese dato lo forma el programa con " + c.dato + " «",
+                  visto + "»" + c.tras,
+                  ", y ninguna ventana lo cambia una vez guardado: solo la Orvania puede decir cómo hacer el "
+                  "fichero diario."});
+        for (const auto& [id, valor] : guardados)
+            vexa::ConexionBD->Execute(
+                "UPDATE " + std::string(c.tabla) + " SET " + c.columna + " = ? WHERE Id = ?",
+                {valor, vb::Variant(id)});
+    }
+    // As the program formed them, the day's file goes, and the day is sent.
+    vexa::ReiniciarEstadoProceso();
+    ASSERT_TRUE(Hacer("10")) << Dicho();
+    ConSusAnchos("10");
+    EXPECT_EQ(Numero("SELECT Count(*) FROM Cierre_del_Dia WHERE Numero_Paquete_SSCC = 0"), 0);
+}
+
+}  // namespace
+}  // namespace pruebas

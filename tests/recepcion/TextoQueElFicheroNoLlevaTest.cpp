@@ -20,11 +20,14 @@
 #include "intercambio/basPaquetes.h"
 #include "produccion/basLotes.h"
 #include "produccion/frmBalas.h"
+#include "produccion/frmGestionLotes.h"
 #include "produccion/frmLotes.h"
 #include "productos/frmContabilidadProductos.h"
+#include "recepcion/basRecepcion.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/frmContabilidadAlgodon.h"
 #include "shell/Globales.h"
+#include "shell/VentanaLista.h"
 #include "shell/frmCorregirTextos.h"
 #include "terceros/frmContratos.h"
 #include "terceros/frmTerceros.h"
@@ -170,6 +173,29 @@ public:
         AnadirBalasALote(l.Id(), {bala}, false);
         return l.Id();
     }
+    // Contract 01000002, named by every grower's line of the gin, stored by an older build as `numero`
+    // on the contract and on every line alike; its Id.
+    double ContratoEnLasEntregas(const std::string& numero) {
+        lineas = Valor("SELECT count(*) FROM Cultivadores_Entrega WHERE NumeroContrato1 = '01000002'");
+        EXPECT_NE(lineas, "0");
+        Sql("UPDATE Cultivadores_Entrega SET NumeroContrato1 = ? WHERE NumeroContrato1 = '01000002'",
+            {vb::Variant(numero)});
+        return Id("SELECT Id FROM ContratosTerceros WHERE Contrato = '01000002'");
+    }
+    // The contract's number corrected in the contracts window: every line that named it names the
+    // corrected number, and no line the one it held.
+    void CorregirContrato(double id, const std::string& propuesto) {
+        frmContratos lista;
+        lista.Load();
+        Elegir(*lista.grdContratos, id);
+        Corregir("Contrato", propuesto, "01000002");
+        lista.Lista().Pulsar("Modificar");
+        EXPECT_EQ(Valor("SELECT count(*) FROM Cultivadores_Entrega WHERE NumeroContrato1 = '01000002'"),
+                  lineas);
+        EXPECT_EQ(Valor("SELECT count(*) FROM Cultivadores_Entrega WHERE NumeroContrato1 <> '01000002'"),
+                  "0");
+    }
+    std::string lineas;
 };
 
 const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
@@ -425,6 +451,62 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
              w.cmdAñadir_Click();
          },
          118, 75},
+        {"el contrato de un cultivador de una entrega de un día anterior", "Cultivadores_Entrega",
+         "NumeroContrato1",
+         "0100\x1A"
+         "002",
+         "0100002", "01000002",
+         [](auto& p) {
+             return static_cast<F&>(p).Id(
+                 "SELECT Id FROM Cultivadores_Entrega WHERE Id_Entrega = (SELECT Id FROM Entregas WHERE "
+                 "Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000001')");
+         },
+         "01", "EP",
+         [](auto&) {
+             return std::string(
+                 "el registro EP lleva en su campo contrato1 el carácter de control 0x1A, que el fichero no "
+                 "puede escribir. Corrija el dato Contrato 1 del cultivador GARCIA LOPEZ JUAN (11111111H) de "
+                 "la entrega 00/000001 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el "
+                 "paquete de entregas.");
+         },
+         [](auto& p, double id) {
+             auto& f = static_cast<F&>(p);
+             frmRecepcionAlgodon lista;
+             lista.Load();
+             F::Elegir(*lista.grdRecepcionAlgodon,
+                       f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)));
+             p.Corregir("NumeroContrato1", "0100002", "01000002");
+             lista.Lista().Pulsar("Modificar");
+         },
+         250, 8},
+        {"un contrato con entregas cuyo número se guardó con un byte de control", "ContratosTerceros",
+         "Contrato",
+         "0100\x01"
+         "002",
+         "0100002", "01000002",
+         [](auto& p) {
+             return static_cast<F&>(p).ContratoEnLasEntregas(
+                 "0100\x01"
+                 "002");
+         },
+         "13", "CT",
+         [](auto&) {
+             return std::string(
+                 "el registro CT lleva en su campo contrato el carácter de control 0x01, que el fichero no "
+                 "puede escribir. Corrija el dato Contrato del contrato 0100 002 con \"Modificar\" "
+                 "en Contratos y vuelva a hacer el paquete de contratos.");
+         },
+         [](auto& p, double id) { static_cast<F&>(p).CorregirContrato(id, "0100002"); }, 17, 8},
+        {"el contrato de las entregas del día, en el fichero diario", "ContratosTerceros", "Contrato",
+         "01000\t02", "01000 02", "01000002",
+         [](auto& p) { return static_cast<F&>(p).ContratoEnLasEntregas("01000\t02"); }, "", "8Q",
+         [](auto&) {
+             return std::string(
+                 "el registro 8Q lleva en su campo contrato1 un tabulador, que el fichero no puede "
+                 "escribir. Corrija el dato Contrato del contrato 01000 02 con \"Modificar\" en "
+                 "Contratos y vuelva a hacer el fichero diario.");
+         },
+         [](auto& p, double id) { static_cast<F&>(p).CorregirContrato(id, "01000 02"); }, 250, 8},
     };
     return casos;
 }
@@ -528,6 +610,142 @@ TEST_F(TextoQueElFicheroNoLleva, LaVentanaDeCorreccionNoGuardaUnTextoQueSigueSin
                                        "se puede guardar: escríbalo sin él."});
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     EXPECT_EQ(Fila("Balas", id, ""), antes);
+}
+
+}  // namespace
+
+namespace {
+
+// A record whose own window still changes it (today's delivery not yet on a sheet, a lot still in
+// stock): the refusal names its "Modificar". A text the editor shows (a lot's grade) is corrected there;
+// one it keeps without showing (a grower's region) is shown to correct first, and the editor then
+// saves. The package is made with what was stored and, where the record goes in the day's file, the
+// day's close carries it too.
+struct CasoEditor {
+    const char* nombre;
+    const char* tabla;
+    const char* columna;
+    std::string malo;
+    std::function<double()> fila;
+    const char* paquete;
+    const char* registro;
+    std::string negativa;
+    // The editor's acts; what they store.
+    std::function<std::string(double id)> camino;
+    int posicion, ancho;
+    const char* diario;  // the record that carries it in the day's file; empty: none
+};
+
+class ElEditorDelRegistro : public TextoQueElFicheroNoLlevaPorClase {};
+
+TEST_F(ElEditorDelRegistro, ModificarDeUnRegistroQueAunCambiaEsElCamino) {
+    using F = TextoQueElFicheroNoLlevaPorClase;
+    const std::vector<CasoEditor> casos{
+        {"el cultivador de la entrega de hoy, fuera de hoja", "Cultivadores_Entrega", "Comunidad_Autonoma",
+         "0\x1B",
+         [this] {
+             return Id(
+                 "SELECT Id FROM Cultivadores_Entrega WHERE Id_Entrega = (SELECT Id FROM Entregas WHERE "
+                 "Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000011')");
+         },
+         "01", "EP",
+         "el registro EP lleva en su campo comunidad el carácter de control 0x1B, que el fichero no puede "
+         "escribir. Corrija el dato C.A. Solicitud del cultivador GARCIA LOPEZ JUAN (11111111H) de la "
+         "entrega "
+         "00/000011 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el paquete de entregas.",
+         [this](double id) {
+             const double entrega = Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id));
+             int editores = 0;
+             AbrirEditorEntrega = [&](const std::string&, double cual) {
+                 ++editores;
+                 EXPECT_EQ(cual, entrega);
+                 auto& w = Abrir(ModoRecepcionModificar, cual);
+                 Guardar({ventanas::vbNo});
+                 EXPECT_FALSE(w.isVisible());
+                 return true;
+             };
+             frmRecepcionAlgodon lista;
+             lista.Load();
+             F::Elegir(*lista.grdRecepcionAlgodon, entrega);
+             // The editor keeps the region it does not show: "Modificar" shows the text to correct first.
+             Corregir("Comunidad_Autonoma", "0", "01");
+             lista.Lista().Pulsar("Modificar");
+             EXPECT_EQ(editores, 0);
+             // Corrected, the delivery opens in its editor again, and its save goes through.
+             EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+             lista.Lista().Pulsar("Modificar");
+             EXPECT_EQ(editores, 1);
+             EXPECT_EQ(Mensajes(), std::vector<std::string>{"¿Desea imprimir el Documento ahora?"});
+             AbrirEditorEntrega = {};
+             return std::string("01");
+         },
+         132, 2, "8Q"},
+        {"un lote aún en stock", "Lotes", "Grado", "S\x1AM",
+         [this] {
+             return Lote(Id("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00005'"));
+         },
+         "04", "LC",
+         "el registro LC lleva en su campo grado el carácter de control 0x1A, que el fichero no puede "
+         "escribir. Corrija el dato Grado del lote 011001 con \"Modificar\" en Lotes y vuelva a hacer el "
+         "paquete de lotes.",
+         [this](double id) {
+             ui->AlMostrar("frmGestionLotes", [&](QDialog& d) {
+                 auto& w = static_cast<frmGestionLotes&>(d);
+                 // A grade no list holds is shown as none: the clerk chooses one.
+                 EXPECT_EQ(w.cboGrado->currentIndex(), -1);
+                 w.cboGrado->setEditText("SM");
+                 EXPECT_TRUE(w.AccionGuardar());
+                 BotonBarraDe(w.tlbGestionLotes, "Atras")->trigger();
+             });
+             frmLotes lista;
+             lista.Load();
+             F::Elegir(*lista.grdLotes, id);
+             lista.Lista().Pulsar("Modificar");
+             return std::string("SM");
+         },
+         21, 7, ""},
+    };
+    for (const CasoEditor& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const double id = c.fila();
+        ASSERT_NE(id, 0);
+        // Stored by hand, as an older build could.
+        Sql(std::string("UPDATE ") + c.tabla + " SET " + c.columna + " = ? WHERE Id = ?",
+            {vb::Variant(c.malo), vb::Variant(id)});
+        const auto hacer = [&](std::string& dicho) {
+            ReiniciarEstadoProceso();
+            const bool hecho = ExportarPaquete(c.paquete, ParametrosPaqueteUnico());
+            for (const auto& l : EstadoProcesoActual().Incorrectas) dicho += l + "\n";
+            return hecho;
+        };
+        std::string dicho;
+        EXPECT_FALSE(hacer(dicho));
+        EXPECT_NE(dicho.find(c.negativa), std::string::npos) << dicho;
+
+        // The same day, its window is the way.
+        Mensajes();
+        const std::string guardado = c.camino(id);
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+        EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+
+        // The package carries what the editor stored.
+        dicho.clear();
+        ASSERT_TRUE(hacer(dicho)) << dicho;
+        const auto llevado = [&](const char* registro) {
+            bool si = false;
+            for (const std::string& l : Lineas(registro))
+                si = si || vb::RTrim(vb::Mid(l, c.posicion, c.ancho)) == guardado;
+            return si;
+        };
+        EXPECT_TRUE(llevado(c.registro)) << c.registro;
+        if (std::string(c.diario).empty()) continue;
+
+        // And the day's close carries it in the day's file.
+        dicho.clear();
+        ASSERT_TRUE(gin->Cerrar(Dia(12), &dicho)) << dicho;
+        EXPECT_TRUE(llevado(c.diario)) << c.diario;
+    }
 }
 
 }  // namespace
