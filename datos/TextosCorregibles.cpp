@@ -12,6 +12,8 @@
 #include "datos/Lotes.h"
 #include "datos/ProductosDesmotacion.h"
 #include "datos/ReglasCampos.h"
+#include "datos/SolTerceros.h"
+#include "datos/Terceros.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
 #include "vb/Texto.h"
@@ -22,8 +24,8 @@ namespace {
 
 // Only texts no book adds up: the quality words, plates, cage and remarks of a delivery, the region,
 // aid application and contract numbers of its growers, a bale's shift, a lot's grade, a contract's
-// number and holder's CIF/NIF, a products entry's delivery note and concept, a raw-cotton entry's
-// concept.
+// number and holder's CIF/NIF, a party's CIF/NIF, a products entry's delivery note and concept, a
+// raw-cotton entry's concept.
 const std::vector<TextoCorregible>& Todos() {
     static const std::vector<TextoCorregible> textos{
         {"Entregas", "Matricula_Vehiculo_Traccion", "matriculaTractora", "Matrícula Cabeza Tractora"},
@@ -43,6 +45,7 @@ const std::vector<TextoCorregible>& Todos() {
         {"Lotes", "Grado", "grado", "Grado"},
         {"ContratosTerceros", "Contrato", "contrato", "Contrato"},
         {"ContratosTerceros", "CifNif", "cifNif", "C.I.F. / N.I.F."},
+        {"Terceros", "Cif_Nif", "firmante", "C.I.F. / N.I.F."},
         {"Productos_Desmotacion", "Numero_Albaran", "albaran", "Nº Albarán"},
         {"Productos_Desmotacion", "Concepto", "concepto", "Concepto"},
         {"Contabilidad_Algodon", "Concepto", "concepto", "Concepto"},
@@ -56,6 +59,7 @@ std::unique_ptr<ClaseTabla> Objeto(std::string_view tabla) {
     if (tabla == "Balas") return std::make_unique<Balas>();
     if (tabla == "Lotes") return std::make_unique<Lotes>();
     if (tabla == "ContratosTerceros") return std::make_unique<ContratosTerceros>();
+    if (tabla == "Terceros") return std::make_unique<Terceros>();
     if (tabla == "Productos_Desmotacion") return std::make_unique<ProductosDesmotacion>();
     if (tabla == "Contabilidad_Algodon") return std::make_unique<ContabilidadAlgodon>();
     throw vb::ErrorVB(vb::errores::LlamadaNoValida, "TextosCorregibles",
@@ -90,6 +94,8 @@ void Poner(ClaseTabla& o, const TextoCorregible& t, const std::string& v) {
         auto& k = static_cast<ContratosTerceros&>(o);
         if (c == "Contrato") k.Contrato(v);
         if (c == "CifNif") k.CifNif(v);
+    } else if (t.tabla == "Terceros") {
+        static_cast<Terceros&>(o).CifNif(v);
     } else if (t.tabla == "Productos_Desmotacion") {
         auto& p = static_cast<ProductosDesmotacion&>(o);
         if (c == "Numero_Albaran") p.NumeroAlbaran(v);
@@ -137,6 +143,13 @@ std::string MotivoDelValor(ClaseTabla& o, const TextoCorregible& t, double id, c
         return "El C.I.F. / N.I.F. " + valor +
                " no es el de ningún tercero: escriba el del titular del contrato, como lo guarda Terceros.";
     }
+    if (t.tabla == "Terceros") {
+        if (!hay("SELECT Id FROM Terceros WHERE Cif_Nif = ? AND Id <> ?",
+                 {vb::Variant(valor), vb::Variant(id)}))
+            return {};
+        return "El C.I.F. / N.I.F. " + valor +
+               " ya es el de otro tercero: un C.I.F. / N.I.F. es de un solo tercero.";
+    }
     if (t.tabla == "ContratosTerceros" && t.columna == "Contrato") {
         const auto factoria = o.LeerLista("SELECT Codigo_Factoria FROM Configuracion_VEXA_Desmotadora");
         const std::string codigo = factoria && factoria->Filas() > 0 ? vb::Texto((*factoria)(0, 0)) : "";
@@ -181,6 +194,28 @@ void LlevarNumeroContrato(ado::Connection& c, const std::string& antes, const st
                     g.Contrato2(nuevo);
             });
     }
+}
+
+// Every contract and aid application that names party `antes` by his CIF/NIF names `nuevo` instead,
+// through its record class.
+void LlevarCifNif(ado::Connection& c, const std::string& antes, const std::string& nuevo,
+                  std::uint8_t usuario) {
+    const auto ids = [&](ClaseTabla& o, const std::string& sql) {
+        std::vector<double> r;
+        if (const auto lista = o.LeerLista(sql, {vb::Variant(antes)}))
+            for (std::size_t f = 0; f < lista->Filas(); ++f) r.push_back(vb::CDbl((*lista)(0, f)));
+        return r;
+    };
+    ContratosTerceros k;
+    k.Conexion(c);
+    k.UsuarioClase(usuario);
+    for (const double id : ids(k, "SELECT Id FROM ContratosTerceros WHERE CifNif = ?"))
+        k.ActualizarPorId(id, false, [&] { k.CifNif(nuevo); });
+    SolTerceros s;
+    s.Conexion(c);
+    s.UsuarioClase(usuario);
+    for (const double id : ids(s, "SELECT Id FROM Solicitudes_Terceros WHERE Cif_Nif = ?"))
+        s.ActualizarPorId(id, false, [&] { s.CifNif(nuevo); });
 }
 
 std::vector<TextoQueCorregir> QueCorregir(ClaseTabla& o, std::string_view tabla, double id) {
@@ -272,6 +307,12 @@ std::string GuardarTextosCorregidos(ado::Connection& c, std::string_view tabla, 
             for (const auto& q : pendientes)
                 if (q.campo.columna == campo.columna) antes = q.guardado;
             LlevarNumeroContrato(c, antes, valor, usuario);
+        } else if (campo.tabla == "Terceros") {
+            std::string antes;
+            for (const auto& q : pendientes)
+                if (q.campo.columna == campo.columna) antes = q.guardado;
+            // As the party's rule stored it (a DNI's number zero-filled, in capitals).
+            LlevarCifNif(c, antes, static_cast<Terceros&>(*o).CifNif(), usuario);
         }
     t.Confirmar();
     return {};

@@ -56,16 +56,14 @@ std::string_view DatoDelTercero(std::string_view campo) {
 }
 
 // Of a field the program composes from what it numbered or coded itself, once stored and booked (a
-// lot's number, a sheet's, a bale line's code, the reference of a raw-cotton entry, a lot signer's
-// CIF/NIF): where that stored value is kept, which no window changes; empty for any other field.
+// lot's number, a sheet's, a bale line's code, the reference of a raw-cotton entry): where that stored value
+// is kept, which no window changes; empty for any other field.
 std::string DatoCompuesto(std::string_view codigo, std::string_view campo, const vb::Variant& valor) {
     const std::string visto =
         TextoVisible(valor.esEmpty() || valor.esNull() ? std::string() : vb::Texto(valor));
     const std::string v = visto.empty() ? std::string() : " «" + visto + "»";
     const auto dia = [](vb::Fecha f) { return vb::Format(vb::Variant(f), "dd/mm/yyyy"); };
     if (codigo == "LC" && campo == "lote") return "el Nº Lote" + v + " que guarda el lote en Lotes";
-    if (codigo == "LC" && campo == "firmante")
-        return "el C.I.F. / N.I.F." + v + " del tercero que firma el lote, que su ventana de Terceros guarda";
     if (codigo == "JF" && campo == "referencia")
         return "la referencia" + v + ", que forman el Código Factoría de Mantenimiento Configuración y el " +
                "número de la hoja que el apunte del " + dia(oContabilidadAlgodon->FechaAsiento()) + " lleva";
@@ -85,6 +83,13 @@ std::string DatoCompuesto(std::string_view codigo, std::string_view campo, const
 bool ContratoGuardado(const std::string& numero) {
     const auto lista = oContratosTerceros->LeerLista("SELECT Id FROM ContratosTerceros WHERE Contrato = ?",
                                                      {vb::Variant(numero)});
+    return lista && lista->Filas() > 0;
+}
+
+// True when a party stores exactly `cifNif` as his CIF/NIF; read by its index.
+bool TerceroGuardado(const std::string& cifNif) {
+    const auto lista =
+        oTerceros->LeerLista("SELECT Id FROM Terceros WHERE Cif_Nif = ?", {vb::Variant(cifNif)});
     return lista && lista->Filas() > 0;
 }
 
@@ -120,8 +125,8 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
         // The names and CIF/NIF a party block carries are the party's, corrected in his window.
         vexadat::Terceros t;
         t.Conexion(*ConexionBD);
-        // The CIF/NIF is the party's identity, which his window keeps: only his names are corrected there.
-        if (t.LeerPorId(idTercero) && dato != "C.I.F. / N.I.F.") {
+        // His CIF/NIF, which his window keeps, is shown there to correct when no stored text may be it.
+        if (t.LeerPorId(idTercero)) {
             corregir.registro = tercero(t);
             corregir.campo = dato.empty() ? "Razón Social o Primer Apellido, Segundo Apellido o Nombre"
                                           : std::string(dato);
@@ -159,11 +164,24 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
         corregir.registro =
             quien + " de la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
         corregir.ventana = "Recepción de Algodón";
+    } else if (codigo == "LC" && campo == "firmante") {
+        // The lot's signer, loaded to lay out the record, goes by his CIF/NIF as his row stores it.
+        corregir.registro = tercero(*oTerceros);
+        corregir.campo = "C.I.F. / N.I.F.";
+        corregir.ventana = "Terceros";
     } else if (codigo == "LC") {
         texto("Lotes");
         corregir.registro = "el lote " + ValorConfiguracion("Codigo_Factoria") + oLotes->TrenDesmotado() +
                             oLotes->NumeroLote();
         corregir.ventana = "Lotes";
+    } else if (codigo == "CT" && campo == "cifNif" && valor.esTexto() && TerceroGuardado(valor.texto())) {
+        // The holder's own row stores the very same text: his CIF/NIF is corrected, and his contracts
+        // take the corrected one with it.
+        vexadat::Terceros t;
+        t.Conexion(*ConexionBD);
+        if (t.LeerFila("Cif_Nif = ?", {valor})) corregir.registro = tercero(t);
+        corregir.campo = "C.I.F. / N.I.F.";
+        corregir.ventana = "Terceros";
     } else if (codigo == "CT") {
         texto("ContratosTerceros");
         corregir.registro = "el contrato " + TextoVisible(oContratosTerceros->Contrato());

@@ -463,10 +463,9 @@ TEST_F(FicherosDeUnaDesmotadora, UnTerceroQueElFicheroNoEscribeRefusaCadaRegistr
             Rehusado(
                 r.paquete, r.registro,
                 {std::string("el registro ") + r.registro + " lleva en su campo " + r.campo + " el tercero ",
-                 "cuyo dato \"" + std::string(d.dato) + "\" " + d.defecto.dicho + ". " +
-                     (std::string_view(d.dato) == "C.I.F. / N.I.F."
-                          ? std::string("Corríjalo en su ventana y vuelva a hacer ")
-                          : "Corrija el dato " + std::string(d.dato) + " del tercero ")});
+                 "cuyo dato \"" + std::string(d.dato) + "\" " + d.defecto.dicho + ". Corrija el dato " +
+                     d.dato + " del tercero ",
+                 " con \"Modificar\" en Terceros y vuelva a hacer "});
             bueno();
         }
         for (const auto& [id, valor] : antes)

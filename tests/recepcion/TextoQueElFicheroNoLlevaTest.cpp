@@ -507,6 +507,62 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "Contratos y vuelva a hacer el fichero diario.");
          },
          [](auto& p, double id) { static_cast<F&>(p).CorregirContrato(id, "01000 02"); }, 250, 8},
+        {"el firmante de un lote cuyas balas ya salieron", "Terceros", "Cif_Nif", "22222222J\x1A",
+         "22222222J", "22222222J",
+         [](auto& p) {
+             auto& f = static_cast<F&>(p);
+             const double bala =
+                 f.Id("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00005'");
+             f.Lote(bala);
+             f.Sql(
+                 "UPDATE Stock_Balas SET Salida = True WHERE substr(Numero_Bala, 3, 1) = '1' AND "
+                 "substr(Numero_Bala, 4, 7) = '00005'");
+             EXPECT_EQ(f.Cif(f.personal), "22222222J");
+             // A person as the party window stores him: both surnames.
+             f.Sql("UPDATE Terceros SET Segundo_Apellido = 'GIL' WHERE Id = ?", {vb::Variant(f.personal)});
+             return f.personal;
+         },
+         "04", "LC",
+         [](auto&) {
+             return std::string(
+                 "el registro LC lleva en su campo firmante el carácter de control 0x1A, que el fichero no "
+                 "puede escribir. Corrija el dato C.I.F. / N.I.F. del tercero RUIZ GIL ANA (22222222J) con "
+                 "\"Modificar\" en Terceros y vuelva a hacer el paquete de lotes.");
+         },
+         [](auto& p, double id) {
+             frmTerceros w;
+             w.Load();
+             F::Elegir(*w.grdTerceros, id);
+             p.Corregir("Cif_Nif", "22222222J", "22222222J");
+             w.Lista().Pulsar("Modificar");
+         },
+         29, 10},
+        {"un cultivador cuyo C.I.F. / N.I.F. guardan sus contratos tal cual", "Terceros", "Cif_Nif",
+         "11111111H\x1A", "11111111H", "11111111H",
+         [](auto& p) {
+             auto& f = static_cast<F&>(p);
+             f.Sql("UPDATE ContratosTerceros SET CifNif = ? WHERE CifNif = '11111111H'",
+                   {vb::Variant(std::string("11111111H\x1A"))});
+             return f.cultivador;
+         },
+         "13", "CT",
+         [](auto&) {
+             return std::string(
+                 "el registro CT lleva en su campo cifNif el carácter de control 0x1A, que el fichero no "
+                 "puede escribir. Corrija el dato C.I.F. / N.I.F. del tercero GARCIA LOPEZ JUAN (11111111H) "
+                 "con \"Modificar\" en Terceros y vuelva a hacer el paquete de contratos.");
+         },
+         [](auto& p, double id) {
+             auto& f = static_cast<F&>(p);
+             frmTerceros w;
+             w.Load();
+             F::Elegir(*w.grdTerceros, id);
+             p.Corregir("Cif_Nif", "11111111H", "11111111H");
+             w.Lista().Pulsar("Modificar");
+             // His contracts name him as corrected.
+             EXPECT_EQ(f.Valor("SELECT count(*) FROM ContratosTerceros WHERE CifNif <> '11111111H'"), "0");
+         },
+         8, 9},
     };
     return casos;
 }
@@ -556,8 +612,9 @@ TEST_P(TextoQueElFicheroNoLlevaPorClase, ElFicheroNombraElCaminoYTrasElSeHace) {
         llevado = llevado || vb::RTrim(vb::Mid(l, c.posicion, c.ancho)) == c.corregido;
     EXPECT_TRUE(llevado) << c.registro;
 
-    // The correction window's act is in the user's log: who, when and what the text held.
-    if (std::string(c.tabla) != "Terceros") {
+    // The correction window's act (every way but the party window's own) is in the user's log: who,
+    // when and what the text held.
+    if (std::string(c.columna) != "Direccion") {
         std::ifstream log(datos.Ruta() / "VEXADesmotadora" / "ADMIN.LOG", std::ios::binary);
         const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
         EXPECT_NE(
