@@ -429,24 +429,28 @@ void frmTerceros::AccionModificar() {
     const double id = lista_->IdActual();
     if (id == 0) return;
     // A CIF/NIF the authority's files cannot carry is corrected, alone, first: the frame never changes it.
-    if (oTerceros->LeerPorId(id)) {
-        // A name stored without a value reads as none.
-        const auto texto = [](auto leer) {
-            try {
-                return vb::Trim(leer());
-            } catch (const vb::ErrorVB&) {
-                return std::string();
-            }
-        };
-        std::string quien;
-        for (const std::string& parte :
-             {texto([] { return oTerceros->PrimerApellidoRazonSocial(); }),
-              texto([] { return oTerceros->SegundoApellido(); }), texto([] { return oTerceros->Nombre(); })})
-            if (!parte.empty()) quien += (quien.empty() ? "" : " ") + parte;
-        if (CorregirTextosGuardados("Terceros", id, "el tercero " + quien, this)) {
-            CargarRejillaTerceros(id);
-            return;
-        }
+    bool corregido = false;
+    if (!Atender(NombreVentana, "AccionModificar", [&] {
+            if (!oTerceros->LeerPorId(id)) return;
+            // A name stored without a value reads as none.
+            const auto texto = [](auto leer) {
+                try {
+                    return vb::Trim(leer());
+                } catch (const vb::ErrorVB&) {
+                    return std::string();
+                }
+            };
+            std::string quien;
+            for (const std::string& parte : {texto([] { return oTerceros->PrimerApellidoRazonSocial(); }),
+                                             texto([] { return oTerceros->SegundoApellido(); }),
+                                             texto([] { return oTerceros->Nombre(); })})
+                if (!parte.empty()) quien += (quien.empty() ? "" : " ") + parte;
+            corregido = CorregirTextosGuardados("Terceros", id, "el tercero " + quien, this);
+        }))
+        return;
+    if (corregido) {
+        CargarRejillaTerceros(id);
+        return;
     }
     // The frame saves onto this row, whatever happens to the list meanwhile.
     idEdicion_ = id;
