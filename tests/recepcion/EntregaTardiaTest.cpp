@@ -2511,6 +2511,46 @@ TEST_P(AnexoSoloOrvania, LaNegativaDiceQuienPuedeAntesDeNingunActo) {
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoSoloOrvania, ::testing::Range(0, 2));
 
+class AnexosRepetidosEnLaLista : public AnexoRepetido {};
+
+// "Anexos repetidos" over two repeats, one the program mends now and one on a day already sent: the new
+// control document of the first cannot be printed (the gin's place is missing from its configuration).
+// The new number stays stored, the failure is told, and the second load's way is still told after it.
+TEST_P(AnexosRepetidosEnLaLista, UnaImpresionFallidaNoPierdeElCaminoDeLasDemas) {
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    Hoy(15);
+    PonerAnexo("00/000008", 7);
+    PonerAnexo("00/000006", 3);
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia_Empresa = NULL");
+
+    frmRecepcionAlgodon lista;
+    lista.Load();
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes);  // give 00/000008 the next free number
+    ui->ResponderMsgBox(ventanas::vbYes);  // and print its new control document
+    bool fallo = false;
+    ui->AlMostrar("frmError", [&](QDialog& d) {
+        fallo = true;
+        d.reject();
+    });
+    lista.Lista().Pulsar("AnexosRepetidos");
+    EXPECT_TRUE(fallo);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    const std::vector<std::string> m = Mensajes();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m.back().find("La entrega 01000006 es del 13/10/2026, un día cerrado"), std::string::npos)
+        << m.back();
+    EXPECT_NE(m.back().find("Para que el programa pueda darles otro:"), std::string::npos) << m.back();
+    const auto llevadas = pruebas::DesmotadoraAlDia::Entregas();
+    EXPECT_NE(llevadas.at("00/000008").anexo, 7);
+    EXPECT_EQ(llevadas.at("00/000006").anexo, 3);
+    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD).size(), 1u);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexosRepetidosEnLaLista, ::testing::Values(0));
+
 }  // namespace
 
 namespace {
