@@ -1122,7 +1122,7 @@ TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
     ASSERT_EQ(guardadas.size(), 2u);
     EXPECT_EQ(guardadas[0].entrega, "01000005");
     EXPECT_EQ(guardadas[1].anexo, 6);
-    EXPECT_EQ(guardadas[0].cultivador, "GARCIA, JUAN (11111111H)");
+    EXPECT_EQ(guardadas[0].cultivador, "GARCIA LOPEZ, JUAN (11111111H)");
     EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("01", Dia(8)).empty()) << "the other centre's stay";
 
     // The editor: the box follows the grower's load of the day typed, until the clerk types over it.
@@ -1301,22 +1301,24 @@ TEST_F(LibrosLlevados, LaQueDejaHuecoNombraLasCargasBorradasQueVanAntes) {
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     f.reset();
     // A load of Tuesday: both deleted loads are of its day, the first by number named first.
-    EXPECT_EQ(GuardarNueva("000006", "13/10/2026", false, "000777"),
-              std::vector<std::string>{
-                  "La entrega 01000006 del 13/10/2026" + falta +
-                  ", empezando, por este orden, por las cargas que borró para volver a darlas de alta: la "
-                  "01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN "
-                  "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005; y la 01000006 del "
-                  "13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el Nº "
-                  "de Documento Calidad (Anexo 2) 000006."});
+    EXPECT_EQ(
+        GuardarNueva("000006", "13/10/2026", false, "000777"),
+        std::vector<std::string>{
+            "La entrega 01000006 del 13/10/2026" + falta +
+            ", empezando, por este orden, por las cargas que borró para volver a darlas de alta: la "
+            "01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN "
+            "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005; y la 01000006 del "
+            "13/10/2026, de 16.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), con el Nº "
+            "de Documento Calidad (Anexo 2) 000006."});
     f.reset();
     // The second deleted load itself, with its own paper: only the first goes before it.
-    EXPECT_EQ(GuardarNueva("000006", "13/10/2026", false, "000006"),
-              std::vector<std::string>{
-                  "La entrega 01000006 del 13/10/2026" + falta +
-                  ", empezando por la carga que borró para volver a darla de alta: la 01000005 del "
-                  "13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el Nº de "
-                  "Documento Calidad (Anexo 2) 000005."});
+    EXPECT_EQ(
+        GuardarNueva("000006", "13/10/2026", false, "000006"),
+        std::vector<std::string>{
+            "La entrega 01000006 del 13/10/2026" + falta +
+            ", empezando por la carga que borró para volver a darla de alta: la 01000005 del "
+            "13/10/2026, de 15.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), con el Nº de "
+            "Documento Calidad (Anexo 2) 000005."});
     f.reset();
     EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega >= "
                      "'000005'"),
@@ -1565,11 +1567,13 @@ protected:
         return Mensajes();
     }
     static constexpr const char* Quinta =
-        "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el "
+        "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), "
+        "con el "
         "Nº "
         "de Documento Calidad (Anexo 2) 000005";
     static constexpr const char* Sexta =
-        "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el "
+        "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), "
+        "con el "
         "Nº "
         "de Documento Calidad (Anexo 2) 000006";
 };
