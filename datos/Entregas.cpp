@@ -85,12 +85,15 @@ std::string CultivadoresDe(ado::Connection& c, const vb::Variant& id, double* pr
     std::string cultivadores;
     ado::Recordset g;
     g.Open(
-        "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre, C.Id_Tercero_Cultivador FROM "
-        "Cultivadores_Entrega AS C INNER JOIN Terceros AS T ON T.Id = C.Id_Tercero_Cultivador WHERE "
-        "C.Id_Entrega = ? ORDER BY C.Id",
+        "SELECT T.Cif_Nif, T.Primer_Apellido_Razon_Social, T.Nombre, C.Id_Tercero_Cultivador, "
+        "T.Segundo_Apellido FROM Cultivadores_Entrega AS C INNER JOIN Terceros AS T ON T.Id = "
+        "C.Id_Tercero_Cultivador WHERE C.Id_Entrega = ? ORDER BY C.Id",
         c, ado::adOpenStatic, ado::adLockReadOnly, {id});
     for (; !g.Eof(); g.MoveNext()) {
+        // Named whole, both surnames, as the grower's own window shows it: two growers may share a
+        // first surname and a name.
         std::string nombre = vb::Trim(vb::Texto(g.Fields(1).Value()));
+        if (const std::string s = vb::Trim(vb::Texto(g.Fields(4).Value())); !s.empty()) nombre += " " + s;
         if (const std::string n = vb::Trim(vb::Texto(g.Fields(2).Value())); !n.empty()) nombre += ", " + n;
         if (primero && cultivadores.empty() && vb::IsNumeric(g.Fields(3).Value()))
             *primero = vb::CDbl(g.Fields(3).Value());

@@ -396,6 +396,8 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
             }
             // A package with failed documents leaves no file, since it could not be sent.
             if (escrito) {
+                // Recorded whole: the bar stands full, whatever steps its last block's records gave.
+                CompletarBarraProgreso();
                 EscribirEstadoProceso(" Se terminó con ... ", true);
                 EscribirEstadoProceso("          ... éxito.", true);
                 std::filesystem::path final;

@@ -71,8 +71,12 @@ void frmRecepcionAlgodon::AccionAnexosRepetidos() {
         if (ventanas::Avisar(vexadat::TextoOtroDocumentoCalidad(r.entrega, antes, ahora) +
                                  "\r¿Desea imprimir ahora su nuevo documento de control?",
                              ventanas::vbYesNo | ventanas::vbQuestion) == ventanas::vbYes) {
-            TandaImpresion tanda;
-            ImprimirControlEntrega(r.id, r.multiple);
+            // The number is stored: a print that fails is told, and the other loads are still asked
+            // and the way of those left is still told.
+            Atender("frmRecepcionAlgodon", "AccionAnexosRepetidos", [&] {
+                TandaImpresion tanda;
+                ImprimirControlEntrega(r.id, r.multiple);
+            });
         }
     }
     if (!pendientes.empty()) {

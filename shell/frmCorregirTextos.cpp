@@ -15,6 +15,15 @@
 
 namespace vexa {
 
+namespace {
+
+// "de" before a record's name, joined to its article as Spanish writes it ("del lote", "de la entrega").
+std::string De(const std::string& registro) {
+    return registro.rfind("el ", 0) == 0 ? "del " + registro.substr(3) : "de " + registro;
+}
+
+}  // namespace
+
 frmCorregirTextos::frmCorregirTextos(std::string tabla, double id, std::string registro, QWidget* padre)
     : ventanas::Ventana(padre), tabla_(std::move(tabla)), id_(id), registro_(std::move(registro)) {
     setupUi(this);
@@ -33,8 +42,8 @@ void frmCorregirTextos::Form_Load() {
     if (!texto.empty()) texto[0] = static_cast<char>(texto[0] - 'a' + 'A');
     lblRegistro->setText(ventanas::QTexto(
         texto + (textos_.size() == 1 ? " guarda un texto" : " guarda textos") +
-        " que los ficheros de la Orvania no pueden llevar. Aquí se corrigen solo esos textos; nada más de " +
-        registro_ + " cambia."));
+        " que los ficheros de la Orvania no pueden llevar. Aquí se corrigen solo esos textos; nada más " +
+        De(registro_) + " cambia."));
     auto* rejilla = static_cast<QGridLayout*>(fraCampos->layout());
     int fila = 0;
     for (const auto& t : textos_) {
@@ -96,7 +105,7 @@ void frmCorregirTextos::cmdAceptar_Click() {
     // Who corrected what, when, and what it held: the user's log keeps it.
     for (std::size_t i = 0; i < textos_.size(); ++i)
         EscribirLineaLogDe(UsuarioSesion.Codigo,
-                           "frmCorregirTextos:cmdAceptar_Click:Texto corregido de " + registro_ + ", dato " +
+                           "frmCorregirTextos:cmdAceptar_Click:Texto corregido " + De(registro_) + ", dato " +
                                std::string(textos_[i].campo.etiqueta) + ": guardaba «" +
                                vexadat::TextoVisible(textos_[i].guardado) + "», guarda «" +
                                nuevos[std::string(textos_[i].campo.columna)] + "»",

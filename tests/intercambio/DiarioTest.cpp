@@ -84,6 +84,9 @@ protected:
 TEST_F(Diario, CincoBloquesMarcasContadoresYCodigo) {
     Actividad();
     EXPECT_TRUE(vexa::ExportarFicheroDiario());
+    // Sent whole: the bar stands full, though the products block gives fewer steps than it counts.
+    EXPECT_GT(vexa::EstadoProcesoActual().Maximo, 0);
+    EXPECT_EQ(vexa::EstadoProcesoActual().Valor, vexa::EstadoProcesoActual().Maximo) << "the bar ends full";
 
     const auto l = Lineas(Fichero("X1000001.E01"));
     EXPECT_EQ(Codigos(l), (std::vector<std::string>{"IP", "IB05", "8C", "IB08", "5C", "5E", "IB09", "9C",

@@ -305,7 +305,7 @@ TEST_F(ImportacionEntregas, NumeroYaGuardadoSeDiceConLasPalabrasDelRegistroYLaEn
         return "   Línea " + std::to_string(linea) + " del fichero, registro FC " + registro + ": " +
                vexadat::Entregas::TextoEntregaRepetida + " Ese número ya lo tiene el documento de control " +
                entrega +
-               " del 14/10/2023, de 10.000 kilos netos, del cultivador LOPEZ, JUAN (44444444A). No se " +
+               " del 14/10/2023, de 10.000 kilos netos, del cultivador LOPEZ DIAZ, JUAN (44444444A). No se " +
                "almacenará.";
     };
     struct Caso {

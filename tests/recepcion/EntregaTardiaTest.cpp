@@ -1122,7 +1122,7 @@ TEST_F(LibrosLlevados, LasCargasBorradasVuelvenConSuPropioAnexo) {
     ASSERT_EQ(guardadas.size(), 2u);
     EXPECT_EQ(guardadas[0].entrega, "01000005");
     EXPECT_EQ(guardadas[1].anexo, 6);
-    EXPECT_EQ(guardadas[0].cultivador, "GARCIA, JUAN (11111111H)");
+    EXPECT_EQ(guardadas[0].cultivador, "GARCIA LOPEZ, JUAN (11111111H)");
     EXPECT_TRUE(oEntregas->BorradasPorDarDeAlta("01", Dia(8)).empty()) << "the other centre's stay";
 
     // The editor: the box follows the grower's load of the day typed, until the clerk types over it.
@@ -1301,22 +1301,24 @@ TEST_F(LibrosLlevados, LaQueDejaHuecoNombraLasCargasBorradasQueVanAntes) {
     EXPECT_EQ(Foco(), "txtNumeroEntrega");
     f.reset();
     // A load of Tuesday: both deleted loads are of its day, the first by number named first.
-    EXPECT_EQ(GuardarNueva("000006", "13/10/2026", false, "000777"),
-              std::vector<std::string>{
-                  "La entrega 01000006 del 13/10/2026" + falta +
-                  ", empezando, por este orden, por las cargas que borró para volver a darlas de alta: la "
-                  "01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN "
-                  "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005; y la 01000006 del "
-                  "13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el Nº "
-                  "de Documento Calidad (Anexo 2) 000006."});
+    EXPECT_EQ(
+        GuardarNueva("000006", "13/10/2026", false, "000777"),
+        std::vector<std::string>{
+            "La entrega 01000006 del 13/10/2026" + falta +
+            ", empezando, por este orden, por las cargas que borró para volver a darlas de alta: la "
+            "01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN "
+            "(11111111H), con el Nº de Documento Calidad (Anexo 2) 000005; y la 01000006 del "
+            "13/10/2026, de 16.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), con el Nº "
+            "de Documento Calidad (Anexo 2) 000006."});
     f.reset();
     // The second deleted load itself, with its own paper: only the first goes before it.
-    EXPECT_EQ(GuardarNueva("000006", "13/10/2026", false, "000006"),
-              std::vector<std::string>{
-                  "La entrega 01000006 del 13/10/2026" + falta +
-                  ", empezando por la carga que borró para volver a darla de alta: la 01000005 del "
-                  "13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el Nº de "
-                  "Documento Calidad (Anexo 2) 000005."});
+    EXPECT_EQ(
+        GuardarNueva("000006", "13/10/2026", false, "000006"),
+        std::vector<std::string>{
+            "La entrega 01000006 del 13/10/2026" + falta +
+            ", empezando por la carga que borró para volver a darla de alta: la 01000005 del "
+            "13/10/2026, de 15.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), con el Nº de "
+            "Documento Calidad (Anexo 2) 000005."});
     f.reset();
     EXPECT_EQ(Contar("SELECT Id FROM Entregas WHERE Codigo_Centro_Recepcion = '00' AND Numero_Entrega >= "
                      "'000005'"),
@@ -1565,11 +1567,13 @@ protected:
         return Mensajes();
     }
     static constexpr const char* Quinta =
-        "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el "
+        "la 01000005 del 13/10/2026, de 15.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), "
+        "con el "
         "Nº "
         "de Documento Calidad (Anexo 2) 000005";
     static constexpr const char* Sexta =
-        "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA, JUAN (11111111H), con el "
+        "la 01000006 del 13/10/2026, de 16.000 kilos netos, del cultivador GARCIA LOPEZ, JUAN (11111111H), "
+        "con el "
         "Nº "
         "de Documento Calidad (Anexo 2) 000006";
 };
@@ -2510,6 +2514,46 @@ TEST_P(AnexoSoloOrvania, LaNegativaDiceQuienPuedeAntesDeNingunActo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoSoloOrvania, ::testing::Range(0, 2));
+
+class AnexosRepetidosEnLaLista : public AnexoRepetido {};
+
+// "Anexos repetidos" over two repeats, one the program mends now and one on a day already sent: the new
+// control document of the first cannot be printed (the gin's place is missing from its configuration).
+// The new number stays stored, the failure is told, and the second load's way is still told after it.
+TEST_P(AnexosRepetidosEnLaLista, UnaImpresionFallidaNoPierdeElCaminoDeLasDemas) {
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    Hoy(15);
+    PonerAnexo("00/000008", 7);
+    PonerAnexo("00/000006", 3);
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia_Empresa = NULL");
+
+    frmRecepcionAlgodon lista;
+    lista.Load();
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes);  // give 00/000008 the next free number
+    ui->ResponderMsgBox(ventanas::vbYes);  // and print its new control document
+    bool fallo = false;
+    ui->AlMostrar("frmError", [&](QDialog& d) {
+        fallo = true;
+        d.reject();
+    });
+    lista.Lista().Pulsar("AnexosRepetidos");
+    EXPECT_TRUE(fallo);
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    const std::vector<std::string> m = Mensajes();
+    ASSERT_FALSE(m.empty());
+    EXPECT_NE(m.back().find("La entrega 01000006 es del 13/10/2026, un día cerrado"), std::string::npos)
+        << m.back();
+    EXPECT_NE(m.back().find("Para que el programa pueda darles otro:"), std::string::npos) << m.back();
+    const auto llevadas = pruebas::DesmotadoraAlDia::Entregas();
+    EXPECT_NE(llevadas.at("00/000008").anexo, 7);
+    EXPECT_EQ(llevadas.at("00/000006").anexo, 3);
+    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD).size(), 1u);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexosRepetidosEnLaLista, ::testing::Values(0));
 
 }  // namespace
 

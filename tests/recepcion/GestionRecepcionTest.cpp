@@ -317,7 +317,7 @@ TEST_F(GestionRecepcion, GuardarComprobacionesEnOrden) {
         // The delivery that bears the number is named, as the deliveries package names it.
         {"duplicada", [](auto& w) { T(w.txtNumeroEntrega, "777"); },
          "Error. Está intentando insertar un registro que ya existe. Ese número ya lo tiene el documento de "
-         "control 01000777 del 01/10/2026, del cultivador GARCIA, JUAN (11111111H).",
+         "control 01000777 del 01/10/2026, del cultivador GARCIA LOPEZ, JUAN (11111111H).",
          "txtNumeroEntrega"},
         {"kilos un contrato", [](auto& w) { T(w.txtKilosContrato1, "9.000"); },
          "Los Kilos asociados al contrato no coinciden con el Peso Neto de la Entrega. Por favor, seleccione "

@@ -116,6 +116,10 @@ public:
     void Corregir(const std::string& columna, const std::string& propuesto, const std::string& texto) {
         ui->AlMostrar(NombreVentanaCorregirTextos, [=](QDialog& d) {
             auto& w = static_cast<frmCorregirTextos&>(d);
+            // The heading names the record as Spanish joins "de" and "el": "nada más del lote …".
+            const std::string cabecera = ventanas::Texto(w.lblRegistro->text());
+            EXPECT_EQ(cabecera.find(" de el "), std::string::npos) << cabecera;
+            EXPECT_NE(cabecera.find("; nada más de"), std::string::npos) << cabecera;
             QLineEdit* caja = w.Caja(columna);
             ASSERT_NE(caja, nullptr) << columna;
             EXPECT_EQ(ventanas::Texto(caja), propuesto);
