@@ -100,8 +100,12 @@ long UltimoPaqueteEntregas(ado::Connection& c) {
 
 }  // namespace
 
-std::vector<AnexoRepetido> AnexosRepetidos(ado::Connection& c, std::optional<vb::Fecha> hasta) {
-    // The repeated numbers over the quality document index alone, then their deliveries by it.
+namespace {
+
+// The repeats of the numbers whose deliveries `tomar` takes, read over the quality document index alone,
+// then their deliveries by it; in day, centre and number order.
+template <class Tomar>
+std::vector<AnexoRepetido> Repetidos(ado::Connection& c, Tomar tomar) {
     const auto grupos = PorNumero(LeerPortadoras(
         c,
         "WHERE Numero_Documento_Calidad IN (SELECT Numero_Documento_Calidad FROM Entregas WHERE "
@@ -112,15 +116,35 @@ std::vector<AnexoRepetido> AnexosRepetidos(ado::Connection& c, std::optional<vb:
         const Portadora& tiene = grupo.front();
         for (std::size_t i = 1; i < grupo.size(); ++i) {
             const Portadora& p = grupo[i];
-            if (hasta && p.dia > vb::DateValue(*hasta)) continue;
-            repetidos.push_back(
-                {p.id, p.entrega, p.dia, anexo, tiene.entrega, tiene.dia, p.multiple, p.orvania, p.paquete});
+            if (!tomar(grupo, p)) continue;
+            repetidos.push_back({p.id, p.entrega, p.dia, anexo, tiene.entrega, tiene.dia, p.multiple,
+                                 p.orvania, p.paquete, tiene.orvania});
         }
     }
     std::sort(repetidos.begin(), repetidos.end(), [](const AnexoRepetido& a, const AnexoRepetido& b) {
         return std::make_tuple(a.dia.serial, a.entrega) < std::make_tuple(b.dia.serial, b.entrega);
     });
     return repetidos;
+}
+
+}  // namespace
+
+std::vector<AnexoRepetido> AnexosRepetidos(ado::Connection& c, std::optional<vb::Fecha> hasta) {
+    return Repetidos(c, [&hasta](const std::vector<Portadora>&, const Portadora& p) {
+        return !hasta || p.dia <= vb::DateValue(*hasta);
+    });
+}
+
+std::vector<AnexoRepetido> AnexosRepetidosPorEnviar(ado::Connection& c) {
+    // The package would send the number once more whichever of its deliveries it takes.
+    return Repetidos(c, [](const std::vector<Portadora>& grupo, const Portadora&) {
+        return std::any_of(grupo.begin(), grupo.end(), [](const Portadora& q) { return q.paquete == 0; });
+    });
+}
+
+std::string PorQueLoConserva(const AnexoRepetido& r) {
+    return r.tieneOrvania ? ", que lo conserva porque la emitió la Orvania con él"
+                          : ", que lo conserva por ser la primera que lo lleva";
 }
 
 CaminoSalida SalidaAnexosRepetidos(ado::Connection& c, const std::vector<AnexoRepetido>& repetidos) {

@@ -30,11 +30,18 @@ struct AnexoRepetido {
     bool multiple = false;
     bool orvania = false;  // the authority's deliveries package brought it: its number is the authority's
     long paquete = 0;      // the deliveries package that carried it (0: none)
+    bool tieneOrvania = false;  // the one that keeps the number, the authority issued it
     bool operator==(const AnexoRepetido&) const = default;
 };
 
 // Those of day `hasta` or earlier (every one without it), in day, centre and number order; by index.
 std::vector<AnexoRepetido> AnexosRepetidos(ado::Connection& c, std::optional<vb::Fecha> hasta = std::nullopt);
+// Those of a number one of whose deliveries no deliveries package carried yet, so the next one would
+// take it: in the same order; by index.
+std::vector<AnexoRepetido> AnexosRepetidosPorEnviar(ado::Connection& c);
+
+// Why the delivery named in `tiene` keeps the number, said after its name: ", que lo conserva por ...".
+std::string PorQueLoConserva(const AnexoRepetido& r);
 
 // The way out, read now: the closes that keep their days undone (a sent one with the authority's code),
 // the last deliveries package undone when it carried one, the program's act that gives each the next

@@ -1,10 +1,12 @@
 #include "intercambio/basExportacion.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 
 #include "ado/Literales.h"
 #include "ado/ado.h"
+#include "datos/AnexosRepetidos.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
@@ -343,6 +345,21 @@ bool GuardarPaquete(std::filesystem::path ruta, const std::string& nombre, const
                              ".",
                          ErrorFicheroExiste, "GuardarPaquete");
         PasoPaquetes("transaccion");
+        // Two deliveries under one quality document number: the package would send it once more. Read
+        // under the lock; refused with the words and the way the register sheet and the close give.
+        if (!p.Diario && tipo == "01")
+            if (const auto repetidos = vexadat::AnexosRepetidosPorEnviar(*ConexionBD); !repetidos.empty()) {
+                const std::string negativa = vexadat::NegativaAnexosRepetidos(
+                    *ConexionBD, repetidos,
+                    "El paquete de entregas " + std::to_string(vb::CLng(vb::Variant(paquete.NumeroPaquete))));
+                std::string linea;
+                for (std::size_t desde = 0, hasta = 0; desde <= negativa.size(); desde = hasta + 1) {
+                    hasta = std::min(negativa.find('\r', desde), negativa.size());
+                    linea = "   " + negativa.substr(desde, hasta - desde);
+                    EscribirEstadoProceso(linea, false);
+                }
+                throw vb::ErrorVB(ErrorDocumentosFallidos, "GuardarPaquete", linea);
+            }
         const auto documentos = ContarPendientes(paquete, p);
         bool escrito = false;
         if (!documentos && p.Diario) {

@@ -45,6 +45,7 @@ void frmRecepcionAlgodon::AccionAnexosRepetidos() {
             "La entrega " + r.entrega + " del " + vb::Format(vb::Variant(r.dia), "dd/mm/yyyy") +
             " lleva el Nº de Documento Calidad (Anexo 2) " + Seis(r.anexo) + ", que ya es el de la entrega " +
             r.tiene + " del " + vb::Format(vb::Variant(r.diaTiene), "dd/mm/yyyy") +
+            vexadat::PorQueLoConserva(r) +
             ".\r¿Desea que el programa le dé ahora el siguiente Nº de Documento Calidad (Anexo 2) libre? "
             "Nada más de la entrega cambia.";
         if (ventanas::UI().MsgBox(pregunta, ventanas::vbYesNo | ventanas::vbQuestion |

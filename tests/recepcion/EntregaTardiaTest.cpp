@@ -12,8 +12,13 @@
 #include <sstream>
 #include <utility>
 
+#include <QApplication>
+#include <QtTest/QTest>
+
+#include "PruebaEntregas.h"
 #include "PruebaRecepcion.h"
 #include "ado/RegistroSentencias.h"
+#include "comun/BaseDatosPrueba.h"
 #include "comun/CierreEnVentana.h"
 #include "comun/DesmotadoraAlDia.h"
 #include "comun/Libros.h"
@@ -1981,6 +1986,23 @@ std::map<std::string, RegistroDiario> RegistrosDiarios() {
     return registros;
 }
 
+// The quality document field of a load's delivery line (8C), as RegistrosDiarios keeps it; and its lines
+// with that field blanked.
+std::string DocumentoCalidadEnDiario(const RegistroDiario& r) {
+    for (const auto& c : Diseno("8C").Campos)
+        if (c.Nombre == "documentoCalidad")
+            return r.lineas.substr(static_cast<std::size_t>(c.Posicion - 1),
+                                   static_cast<std::size_t>(c.Ancho));
+    return {};
+}
+std::string SinDocumentoCalidad(RegistroDiario r) {
+    for (const auto& c : Diseno("8C").Campos)
+        if (c.Nombre == "documentoCalidad")
+            r.lineas.replace(static_cast<std::size_t>(c.Posicion - 1), static_cast<std::size_t>(c.Ancho),
+                             static_cast<std::size_t>(c.Ancho), ' ');
+    return r.lineas;
+}
+
 // The number each load bears, by its Id.
 std::map<double, std::string> NumerosDeLasCargas() {
     std::map<double, std::string> numeros;
@@ -2217,9 +2239,9 @@ INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargasQueSeMueven, ::testing::Range(0, 12)
 
 // ---- a quality document number an older build stored on two loads
 
-// Where the repeat is refused: the register sheet of its day, the close, or the daily file of a close
-// an older build made.
-enum class CaminoRechazado { Hoja, Cierre, Fichero };
+// Where the repeat is refused: the register sheet of its day, the close, the daily file of a close an
+// older build made, or the deliveries package.
+enum class CaminoRechazado { Hoja, Cierre, Fichero, Paquete };
 
 struct CasoAnexo {
     std::string nombre;
@@ -2252,6 +2274,15 @@ protected:
                 ReiniciarEstadoProceso();
                 EXPECT_FALSE(ExportarFicheroDiario());
                 break;
+            case CaminoRechazado::Paquete: {
+                // Told in the run's lines, one a line of the refusal.
+                ReiniciarEstadoProceso();
+                EXPECT_FALSE(ExportarPaquete("01", ParametrosPaqueteUnico()));
+                std::string dicho;
+                for (const std::string& l : EstadoProcesoActual().Incorrectas)
+                    dicho += (dicho.empty() ? "" : "\r") + (l.rfind("   ", 0) == 0 ? l.substr(3) : l);
+                return dicho;
+            }
         }
         const auto m = Mensajes();
         return m.empty() ? std::string() : m.back();
@@ -2353,6 +2384,19 @@ const std::vector<CasoAnexo>& CasosAnexo() {
          },
          {T::DeshacerPaqueteEntregas, T::OtroDocumentoCalidad, T::HacerPaqueteEntregas},
          "1. Deshaga el paquete de entregas 1, el último que se hizo"},
+        {"dos del mismo día y centro, en el paquete de entregas",
+         CaminoRechazado::Paquete,
+         [] { PonerAnexo("00/000008", 7); },
+         {T::OtroDocumentoCalidad},
+         "El paquete de entregas 1 llevaría la entrega 01000008 del 14/10/2026 con el Nº de Documento "
+         "Calidad (Anexo 2) 000007, que ya es el de la 01000007 del 14/10/2026, y cada documento de calidad "
+         "es de una sola entrega."},
+        {"en un día ya enviado, en el paquete de entregas",
+         CaminoRechazado::Paquete,
+         [] { PonerAnexo("00/000006", 3); },
+         {T::DeshacerCierres, T::OtroDocumentoCalidad, T::CerrarElDia},
+         "El paquete de entregas 1 llevaría la entrega 01000006 del 13/10/2026 con el Nº de Documento "
+         "Calidad (Anexo 2) 000003, que ya es el de la 01000003 del 09/10/2026"},
     };
     return casos;
 }
@@ -2377,6 +2421,7 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
     if (caso.camino != CaminoRechazado::Hoja) HacerHojasDesde(Dia(14));
     if (caso.camino == CaminoRechazado::Fichero) CerrarHasta(Dia(14));
     const auto antes = pruebas::DesmotadoraAlDia::Entregas();
+    const auto diariosAntes = RegistrosDiarios();
     caso.plantar();
     const auto plantadas = pruebas::DesmotadoraAlDia::Entregas();
     const auto cierres = pruebas::DesmotadoraAlDia::Cierres();
@@ -2392,8 +2437,9 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
     // The same words on every path, but what would take the load.
     const std::string que = caso.camino == CaminoRechazado::Hoja
                                 ? "La hoja del Libro de Registro de Entradas del 14/10/2026"
-                            : caso.camino == CaminoRechazado::Cierre ? "El cierre del día 14/10/2026"
-                                                                     : "El fichero diario del 14/10/2026";
+                            : caso.camino == CaminoRechazado::Cierre  ? "El cierre del día 14/10/2026"
+                            : caso.camino == CaminoRechazado::Paquete ? "El paquete de entregas 1"
+                                                                      : "El fichero diario del 14/10/2026";
     const std::string negativa = vexadat::NegativaAnexosRepetidos(*ConexionBD, repetidos, que);
     EXPECT_EQ(negativa.substr(que.size()), vexadat::NegativaAnexosRepetidos(*ConexionBD, repetidos, ""));
     EXPECT_NE(negativa.find(caso.palabras), std::string::npos) << negativa;
@@ -2410,6 +2456,7 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
         EXPECT_EQ(ComprobarFechaRelacion(Dia(14)).texto, negativa);
         EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas WHERE Fecha_Relacion = '2026-10-14'"), 0);
     }
+    if (caso.camino == CaminoRechazado::Paquete) EXPECT_EQ(UltimoPaqueteEntregas(), 0);
     EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), plantadas);
     EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres(), cierres);
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
@@ -2427,6 +2474,14 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
         case CaminoRechazado::Fichero:
             Enviar();
             break;
+        case CaminoRechazado::Paquete: {
+            ReiniciarEstadoProceso();
+            ASSERT_TRUE(ExportarPaquete("01", ParametrosPaqueteUnico()))
+                << testing::PrintToString(EstadoProcesoActual().Incorrectas);
+            EXPECT_EQ(UltimoPaqueteEntregas(), 1);
+            CerrarHasta(Dia(14), Diario());
+            break;
+        }
     }
     gin->Entrega("00", 9, Dia(15), 20009);
     gin->Entrega("01", 5, Dia(15), 20010);
@@ -2442,6 +2497,20 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
         EXPECT_EQ(despues.at(clave).anexo, caso.despues.count(clave) ? caso.despues.at(clave) : e.anexo)
             << clave;
     }
+    // The daily files: every load sent before as it was sent, but a load given another number, which a
+    // file sent after carries with it; every load of Wednesday and Thursday with the number it bears.
+    const auto diarios = RegistrosDiarios();
+    for (const auto& [clave, e] : despues) {
+        if (e.dia > Dia(15)) continue;
+        ASSERT_EQ(diarios.count(clave), 1u) << clave;
+        const RegistroDiario& r = diarios.at(clave);
+        EXPECT_EQ(vb::Val(DocumentoCalidadEnDiario(r)), e.anexo)
+            << clave << " " << DocumentoCalidadEnDiario(r);
+        if (!diariosAntes.count(clave)) continue;
+        const RegistroDiario& era = diariosAntes.at(clave);
+        EXPECT_EQ(SinDocumentoCalidad(r), SinDocumentoCalidad(era)) << clave;
+        EXPECT_EQ(r.numero, era.numero) << clave;
+    }
     const auto hechos = pruebas::DesmotadoraAlDia::Cierres();
     ASSERT_FALSE(hechos.empty());
     EXPECT_EQ(hechos.back().first, Dia(15));
@@ -2449,7 +2518,7 @@ TEST_P(AnexoRepetido, SeNombraEnLaHojaElCierreYElFicheroYSuCaminoLlegaAlCierreSi
     EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoRepetido, ::testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexoRepetido, ::testing::Range(0, 10));
 
 class AnexoSoloOrvania : public AnexoRepetido {};
 
@@ -2554,6 +2623,187 @@ TEST_P(AnexosRepetidosEnLaLista, UnaImpresionFallidaNoPierdeElCaminoDeLasDemas) 
 }
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, AnexosRepetidosEnLaLista, ::testing::Values(0));
+
+// The box that asks names the load that keeps the number and why: the one the authority issued, else the
+// first. Declined, nothing changes.
+TEST_F(AnexoRepetido, LaPreguntaDiceCualLoConservaYPorQue) {
+    struct Caso {
+        std::string nombre;
+        const char* orvania;  // the load of Wednesday the authority issued, if any
+        std::string pregunta;
+    };
+    const std::vector<Caso> casos = {
+        {"la primera lo conserva", nullptr,
+         "La entrega 01000008 del 14/10/2026 lleva el Nº de Documento Calidad (Anexo 2) 000007, que ya es el "
+         "de "
+         "la entrega 01000007 del 14/10/2026, que lo conserva por ser la primera que lo lleva.\r¿Desea que "
+         "el "
+         "programa le dé ahora el siguiente Nº de Documento Calidad (Anexo 2) libre? Nada más de la entrega "
+         "cambia."},
+        {"la que emitió la Orvania lo conserva aunque vaya después", "000008",
+         "La entrega 01000007 del 14/10/2026 lleva el Nº de Documento Calidad (Anexo 2) 000007, que ya es el "
+         "de "
+         "la entrega 01000008 del 14/10/2026, que lo conserva porque la emitió la Orvania con él.\r¿Desea "
+         "que el "
+         "programa le dé ahora el siguiente Nº de Documento Calidad (Anexo 2) libre? Nada más de la entrega "
+         "cambia."},
+    };
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    Hoy(15);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("UPDATE Entregas SET Importada_Orvania = 0 WHERE Fecha_Recepcion = '" + vb::FechaISO(Dia(14)) +
+            "'");
+        if (c.orvania)
+            Sql(std::string(
+                    "UPDATE Entregas SET Importada_Orvania = -1 WHERE Codigo_Centro_Recepcion = '00' AND "
+                    "Numero_Entrega = '") +
+                c.orvania + "'");
+        PonerAnexo("00/000008", 7);
+        const auto plantadas = pruebas::DesmotadoraAlDia::Entregas();
+        frmRecepcionAlgodon lista;
+        lista.Load();
+        Mensajes();
+        ui->ResponderMsgBox(ventanas::vbNo);
+        lista.Lista().Pulsar("AnexosRepetidos");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{c.pregunta});
+        EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), plantadas);
+    }
+}
+
+// The clerk's side of the way in the deliveries list, by its key: on Thursday, Tuesday's 00/000006 (closed
+// and sent) bears the number 00/000003 of Friday bears, as an older build left it. "Anexos repetidos"
+// (Alt+X) first only says why it cannot yet and the way, asking nothing; once Tuesday's close is undone it
+// asks, naming both loads, and on "Sí" gives 00/000006 the next free number, logs it, and offers to print
+// its new control document, which it prints. Tuesday closes again and Wednesday and Thursday close and are
+// sent: the daily file carries 00/000006 with its new number and every other load as it was sent.
+TEST_F(AnexoRepetido, LaListaLeDaOtroConSuTeclaYLoLlevaAlCierreSiguiente) {
+    using T = vexadat::ActoSalida::Tipo;
+    comun::CarpetaTemporal datos{"vexa-datos"};
+    comun::VariableEntorno xdg{"XDG_DATA_HOME", datos.Ruta().string()};
+    // Documents go straight to a printer that keeps them.
+    auto impresora = std::make_shared<pruebas::ImpresoraMemoria>();
+    InstalarSistemaImpresion(impresora);
+    const std::unique_ptr<void, void (*)(void*)> sinImpresora(
+        impresora.get(), [](void*) { InstalarSistemaImpresion(nullptr); });
+    Sql("UPDATE Configuracion_Impresos SET Previsualizar = False, Dialogo_Impresion = False");
+    // The company's place, which the control document's security code takes.
+    Sql("UPDATE Configuracion_VEXA_Desmotadora SET Codigo_Provincia = '06', Codigo_Ine_Municipio = '083', "
+        "Codigo_Provincia_Empresa = '06', Codigo_Ine_Municipio_Empresa = '083'");
+    gin->Entrega("00", 7, Dia(14), 7);
+    gin->Entrega("00", 8, Dia(14), 8);
+    gin->Entrega("01", 4, Dia(14), 10004);
+    Hoy(15);
+    const auto diariosAntes = RegistrosDiarios();
+    ASSERT_EQ(diariosAntes.count("00/000006"), 1u);
+    PonerAnexo("00/000006", 3);
+    // Its gin of origin and trailer as the editor stores them, which its control document prints.
+    Sql("UPDATE Entregas SET Codigo_Desmotadora_Origen = '00', Matricula_Contenedor = 'R5678BBC' WHERE "
+        "Codigo_Centro_Recepcion = '00' AND Numero_Entrega = '000006'");
+    const auto plantadas = pruebas::DesmotadoraAlDia::Entregas();
+    const vexadat::CaminoSalida camino =
+        vexadat::SalidaAnexosRepetidos(*ConexionBD, vexadat::AnexosRepetidos(*ConexionBD));
+    std::vector<T> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    ASSERT_EQ(tipos, (std::vector<T>{T::DeshacerCierres, T::OtroDocumentoCalidad, T::CerrarElDia}));
+
+    frmRecepcionAlgodon lista;
+    lista.Load();
+    lista.show();
+    pruebas::Procesar();
+    if (!lista.isActiveWindow()) QApplication::setActiveWindow(&lista);
+    const int filas = lista.Lista().Rejilla()->Filas();
+    const auto pulsar = [&] {
+        if (!lista.isActiveWindow()) QApplication::setActiveWindow(&lista);
+        lista.Lista().Rejilla()->setFocus();
+        QTest::keyClick(lista.Lista().Rejilla(), Qt::Key_X, Qt::AltModifier);
+        pruebas::Procesar();
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    };
+
+    // Its day closed and sent: told with the way, nothing asked, nothing changed.
+    Mensajes();
+    pulsar();
+    std::vector<std::string> m = Mensajes();
+    ASSERT_EQ(m.size(), 1u) << testing::PrintToString(m);
+    EXPECT_EQ(m[0],
+              "La entrega 01000006 es del 13/10/2026, un día cerrado: deshaga antes los cierres desde ese "
+              "día. No se ha cambiado nada.\rPara que el programa pueda darles otro:\r" +
+                  camino.Numerado());
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), plantadas);
+
+    // The close undone; then asked, answered yes, and its new control document printed.
+    const std::size_t donde = SeguirHasta(camino, T::OtroDocumentoCalidad, "");
+    const auto deshechas = pruebas::DesmotadoraAlDia::Entregas();
+    impresora->nombres.clear();
+    impresora->volcados.clear();
+    Mensajes();
+    ui->ResponderMsgBox(ventanas::vbYes);
+    ui->ResponderMsgBox(ventanas::vbYes);
+    pulsar();
+    m = Mensajes();
+    ASSERT_EQ(m.size(), 2u) << testing::PrintToString(m);
+    EXPECT_EQ(
+        m[0],
+        "La entrega 01000006 del 13/10/2026 lleva el Nº de Documento Calidad (Anexo 2) 000003, que ya es "
+        "el de la entrega 01000003 del 09/10/2026, que lo conserva por ser la primera que lo lleva.\r¿Desea "
+        "que el programa le dé ahora el siguiente Nº de "
+        "Documento Calidad (Anexo 2) libre? Nada más de la entrega cambia.");
+    EXPECT_EQ(
+        m[1],
+        "La entrega 01000006 lleva ahora el Nº de Documento Calidad (Anexo 2) 000006 en lugar del 000003, "
+        "que es de otra entrega.\rRetire su documento de control, que deja de valer, y entregue el nuevo, "
+        "con ese número; escriba también ese número en su Anexo 2.\r¿Desea imprimir ahora su nuevo "
+        "documento de control?");
+    auto esperadas = deshechas;
+    esperadas.at("00/000006").anexo = 6;
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Entregas(), esperadas);
+    EXPECT_EQ(vexadat::AnexosRepetidos(*ConexionBD), std::vector<vexadat::AnexoRepetido>{});
+    ASSERT_EQ(impresora->volcados.size(), 1u) << testing::PrintToString(impresora->nombres);
+    EXPECT_NE(impresora->volcados[0].find("01000006"), std::string::npos) << impresora->volcados[0];
+    EXPECT_NE(impresora->volcados[0].find("000006"), std::string::npos) << impresora->volcados[0];
+    EXPECT_EQ(impresora->volcados[0].find("000003"), std::string::npos) << impresora->volcados[0];
+    {
+        std::ifstream log(datos.Ruta() / "VEXADesmotadora" / (UsuarioSesion.Codigo + ".LOG"),
+                          std::ios::binary);
+        const std::string texto((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        EXPECT_NE(texto.find("AccionAnexosRepetidos:Entrega 01000006"), std::string::npos) << texto;
+        EXPECT_NE(texto.find("000003 cambiado por 000006, que era de la entrega 01000003"), std::string::npos)
+            << texto;
+    }
+    // The list stays, on its rows.
+    EXPECT_TRUE(lista.isVisible());
+    EXPECT_EQ(lista.Lista().Rejilla()->Filas(), filas);
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+
+    // Pressed again: nothing left to ask.
+    pulsar();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                              "Ninguna entrega lleva un Nº de Documento Calidad (Anexo 2) que sea de otra."});
+
+    // The rest of the way, then Wednesday's and Thursday's closes and daily files.
+    SeguirDesde(camino, donde + 1, "");
+    std::string dicho;
+    ASSERT_TRUE(gin->Cerrar(Dia(14), &dicho)) << dicho;
+    gin->Entrega("00", 9, Dia(15), 20009);
+    ASSERT_TRUE(gin->Cerrar(Dia(15), &dicho)) << dicho;
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    for (const auto& [d, paquete] : pruebas::DesmotadoraAlDia::Cierres())
+        EXPECT_NE(paquete, 0) << vb::FechaISO(d);
+    const auto diarios = RegistrosDiarios();
+    for (const auto& [carga, r] : diariosAntes) {
+        ASSERT_EQ(diarios.count(carga), 1u) << carga;
+        const RegistroDiario& ahora = diarios.at(carga);
+        EXPECT_EQ(ahora.numero, r.numero) << carga;
+        if (carga == "00/000006") {
+            EXPECT_EQ(vb::Val(DocumentoCalidadEnDiario(ahora)), 6) << DocumentoCalidadEnDiario(ahora);
+        } else {
+            EXPECT_EQ(ahora.lineas, r.lineas) << carga;
+        }
+    }
+}
 
 }  // namespace
 
