@@ -1025,8 +1025,9 @@ void EscribirIncorrectas(const std::string& texto) {
 // Loads a package that passed its checks, with its type's counter, in one transaction. A package
 // that does not come after the last one of its type, or that brings bales no bale book can take
 // (which would stop every later day close), is loaded only when the user says so, asked with no
-// transaction open. Both are read again under the write lock: when another workstation changed the
-// counter or the books meanwhile, the package is decided on again with no transaction open.
+// transaction open. Both are read again under the write lock (the books' answer is kept where nothing
+// was written to the database since): when another workstation changed the counter or the books
+// meanwhile, the package is decided on again with no transaction open.
 void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
     UltimoImportado visto = LeerUltimoImportado(paquete.TipoPaquete);
     // The bales are read from the file once; the books are looked at again under the write lock.
