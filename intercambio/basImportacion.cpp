@@ -12,6 +12,7 @@
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ClaseTablaFilas.h"
 #include "datos/ConfiguracionReglas.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCarpetasPaquetes.h"
@@ -1087,7 +1088,11 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         }
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
+        // The package's new bales go through the table opened once, under this write lock.
+        std::optional<vexadat::TablaAbiertaParaAñadir> tablaBalas;
+        if (balas) tablaBalas.emplace(*oBalas);
         const long guardados = CargarPaquete(paquete, ruta);
+        tablaBalas.reset();
         // A package of deliveries, bales, lots, parties, contracts or cotton and product movements none
         // of whose records was stored is not counted as imported: once mended (or once the deliveries it
         // waits for are in), it loads as a new one. A package with no record at all refused nothing and
