@@ -66,12 +66,17 @@ vb::Variant FechaParaEscribir(const vb::Variant& valor) {
     return fecha;
 }
 
-// The rows AñadirFilas is adding: their object and connection, and the table opened for them.
+}  // namespace
+
+// The rows being added through one open table: their object and connection, and the table.
 struct FilasEnCurso {
     const ClaseTabla* clase = nullptr;
     ado::Connection* conexion = nullptr;
     ado::Recordset rs;
 };
+
+namespace {
+
 thread_local FilasEnCurso* filasEnCurso = nullptr;
 
 }  // namespace
@@ -397,6 +402,18 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         ado::Recordset propio;
         ado::Recordset& rs = enCurso ? filasEnCurso->rs : propio;
         if (!enCurso) rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
+        // A row refused leaves nothing pending in the table kept open: the next row's AddNew would
+        // write it.
+        struct Cancelar {
+            ado::Recordset* rs;
+            ~Cancelar() {
+                if (!rs) return;
+                try {
+                    rs->CancelUpdate();
+                } catch (const vb::ErrorVB&) {
+                }
+            }
+        } cancelar{enCurso ? &rs : nullptr};
         Comprobar(EsValido() && TextosGuardables(rs), "Añadir");
         ComprobarDia(c, nullptr, "Añadir");
         ComprobarDuplicado(c);
@@ -429,6 +446,7 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
                 AsignarValorCampo("Id", vb::Variant(vb::CDbl(ObtenerValorCampo("Id")) + 1));
             }
         }
+        cancelar.rs = nullptr;
         Foto escrita = Fotografiar(rs);
         RecordarColumnas(rs);
         if (!enCurso) rs.Close();
@@ -438,6 +456,25 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
     } catch (const vb::ErrorVB& e) {
         Relanzar(e, "Añadir");
     }
+}
+
+TablaAbiertaParaAñadir::TablaAbiertaParaAñadir(ClaseTabla& clase) : antes_(filasEnCurso) {
+    ado::Connection* c = clase.Conexion();
+    // Without the caller's write level the table could change under it: each row opens its own.
+    if (!c || c->NivelTransaccion() == 0) return;
+    filas_ = std::make_unique<FilasEnCurso>();
+    filas_->clase = &clase;
+    filas_->conexion = c;
+    try {
+        filas_->rs.Open(clase.Tabla(), *c, ado::adOpenKeyset, ado::adLockOptimistic);
+    } catch (const vb::ErrorVB& e) {
+        throw vb::ErrorVB(e.numero, "Añadir", e.descripcion);
+    }
+    filasEnCurso = filas_.get();
+}
+
+TablaAbiertaParaAñadir::~TablaAbiertaParaAñadir() {
+    if (filas_) filasEnCurso = antes_;
 }
 
 void AñadirFilas(ClaseTabla& clase, std::size_t filas, const std::function<void(std::size_t)>& rellenar) {
@@ -453,23 +490,14 @@ void AñadirFilas(ClaseTabla& clase, std::size_t filas, const std::function<void
     }
     // One write level for all of them, under which the table opened stays as it was described.
     ado::Transaccion t(*c, c->NivelTransaccion() == 0);
-    FilasEnCurso enCurso{&clase, c, {}};
-    try {
-        enCurso.rs.Open(clase.Tabla(), *c, ado::adOpenKeyset, ado::adLockOptimistic);
-    } catch (const vb::ErrorVB& e) {
-        throw vb::ErrorVB(e.numero, "Añadir", e.descripcion);
+    {
+        const TablaAbiertaParaAñadir tabla(clase);
+        for (std::size_t i = 0; i < filas; ++i) {
+            clase.LimpiarCampos();
+            rellenar(i);
+            clase.Añadir(false);
+        }
     }
-    struct Restaurar {
-        FilasEnCurso* antes = filasEnCurso;
-        ~Restaurar() { filasEnCurso = antes; }
-    } restaurar;
-    filasEnCurso = &enCurso;
-    for (std::size_t i = 0; i < filas; ++i) {
-        clase.LimpiarCampos();
-        rellenar(i);
-        clase.Añadir(false);
-    }
-    filasEnCurso = restaurar.antes;
     t.Confirmar();
 }
 

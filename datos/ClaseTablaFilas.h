@@ -2,6 +2,7 @@
 // Rows of one class added one after another, as a sheet posts its bales' lines: the table opened once.
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 #include "datos/ClaseTabla.h"
 
@@ -14,5 +15,23 @@ namespace vexadat {
 // Añadir's; the rows before it go back with the write level (one of its own when the caller holds none).
 // The bag ends holding the last row.
 void AñadirFilas(ClaseTabla& clase, std::size_t filas, const std::function<void(std::size_t)>& rellenar);
+
+struct FilasEnCurso;
+
+// While one lives, the rows `clase` adds on its connection (Añadir, every rule asked as ever, one at a
+// time as the caller decides) go through the table it opened once. It needs the caller's write level
+// for its whole life; made without one, each row opens the table as always. A refused row leaves
+// nothing pending for the next.
+class TablaAbiertaParaAñadir {
+public:
+    explicit TablaAbiertaParaAñadir(ClaseTabla& clase);
+    ~TablaAbiertaParaAñadir();
+    TablaAbiertaParaAñadir(const TablaAbiertaParaAñadir&) = delete;
+    TablaAbiertaParaAñadir& operator=(const TablaAbiertaParaAñadir&) = delete;
+
+private:
+    FilasEnCurso* antes_;
+    std::unique_ptr<FilasEnCurso> filas_;
+};
 
 }  // namespace vexadat

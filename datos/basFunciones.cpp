@@ -77,8 +77,8 @@ double CalculaRowId() {
 
     // The timer product is kept in single precision, which writes 7 significant digits at most.
     const float producto = static_cast<float>(vb::Timer() * 10000.0);
-    std::string t = vb::Format(vb::Variant(producto), "00000000");
-    t = vb::Right(t, 2);
+    // From nine digits on (after 02:46:40) the seven kept leave the last two at zero.
+    std::string t = producto >= 1e8f ? "00" : vb::Right(vb::Format(vb::Variant(producto), "00000000"), 2);
     // The last nine digits of the seconds, then the timer's two, as one number.
     const auto digito = [](char c) { return c >= '0' && c <= '9'; };
     if (segundos >= 0 && t.size() == 2 && digito(t[0]) && digito(t[1]))

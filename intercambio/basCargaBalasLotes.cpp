@@ -26,7 +26,9 @@
 #include "shell/frmError.h"
 #include "vb/Conversion.h"
 #include "vb/ErrorVB.h"
+#include "vb/Fecha.h"
 #include "vb/Formato.h"
+#include "vb/Reloj.h"
 #include "vb/Texto.h"
 
 namespace vexa {
@@ -524,7 +526,7 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
     }
     // A record the load refuses for its day leaves its number missing, as any refused record: the
     // record class's rule over the whole package, its own bales below one included.
-    const std::vector<std::string> motivos = vexadat::Balas::FechasNoAdmitidas(*ConexionBD, traidas_);
+    const std::vector<std::string> motivos = FechasNoAdmitidas();
     std::vector<BalaPendiente> admitidas;
     admitidas.reserve(balas_.size());
     for (std::size_t i = 0; i < balas_.size(); ++i) {
@@ -534,6 +536,23 @@ BalasDelPaquete::BalasDelPaquete(const std::filesystem::path& ruta) {
             Rechazada(lineas[i]);
     }
     balas_ = std::move(admitidas);
+}
+
+MarcaLectura BalasDelPaquete::MarcaAhora() {
+    return {ado::LeerMarcaFichero(*ConexionBD), vb::DateValue(vb::Now()).serial};
+}
+
+std::vector<std::string> BalasDelPaquete::FechasNoAdmitidas() const {
+    const MarcaLectura ahora = MarcaAhora();
+    if (!(fechas_.first == ahora))
+        fechas_ = {ahora, vexadat::Balas::FechasNoAdmitidas(*ConexionBD, traidas_)};
+    return fechas_.second;
+}
+
+std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
+    const MarcaLectura ahora = MarcaAhora();
+    if (!(sinLibro_.first == ahora)) sinLibro_ = {ahora, SinLibroAhora()};
+    return sinLibro_.second;
 }
 
 void BalasDelPaquete::Rechazada(const std::string& linea) {
@@ -571,9 +590,10 @@ BalasYaGuardadas::BalasYaGuardadas(const BalasDelPaquete& paquete) {
                 {vb::Variant(rango.first), vb::Variant(rango.second), vb::Variant(tren), vb::Variant(tren)});
         for (; !rs.Eof(); rs.MoveNext()) t.Poner(ValorNumeroBala(vb::Texto(rs.Fields(0).Value())));
     }
-    // Asked again under the load's write lock: another workstation may have stored bales meanwhile.
+    // Asked again under the load's write lock where another workstation may have stored bales
+    // meanwhile.
     const auto& traidas = paquete.Traidas();
-    const std::vector<std::string> motivos = vexadat::Balas::FechasNoAdmitidas(*ConexionBD, traidas);
+    const std::vector<std::string> motivos = paquete.FechasNoAdmitidas();
     for (std::size_t i = 0; i < traidas.size(); ++i)
         fechas_[traidas[i].tren + '\n' + traidas[i].numero] = {vb::DateValue(traidas[i].dia), motivos[i]};
     conocidas = this;
@@ -613,7 +633,7 @@ void BalasYaGuardadas::Tren::Poner(double valor) {
         Otros.insert(valor);
 }
 
-std::vector<BalaSinHoja> BalasDelPaquete::SinLibro() const {
+std::vector<BalaSinHoja> BalasDelPaquete::SinLibroAhora() const {
     using Clave = std::pair<std::string, std::string>;
     // Every bale on no sheet of the package's stands once it is in: the stored ones it leaves as they
     // are (on no sheet and not brought again, or in a lot, which the load refuses to touch) and its own.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "ado/MarcaFichero.h"
 #include "datos/Balas.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basImportacion.h"
@@ -22,6 +23,13 @@ bool CargarRegistroBC(const std::string& linea, FicheroImportacion& fichero);
 bool CargarRegistroLC(const std::string& linea, FicheroImportacion& fichero);
 // The bales a bale package (03) brings, read from its file once, so that each look at the books
 // costs a few statements for the whole package however many bales it brings.
+// What a look at the gin's database saw: equal marks, the same database on the same day.
+struct MarcaLectura {
+    ado::MarcaFichero fichero;
+    double dia = 0;
+    bool operator==(const MarcaLectura&) const = default;
+};
+
 class BalasDelPaquete {
 public:
     explicit BalasDelPaquete(const std::filesystem::path& ruta);
@@ -35,9 +43,17 @@ public:
 
     // Every bale the package brings (its last record), as the record class's day rule takes them.
     const std::vector<vexadat::Balas::BalaTraida>& Traidas() const { return traidas_; }
+    // The record class's day rule over Traidas(), in order: asked again unless the database and the
+    // day are as they were when it was last asked.
+    std::vector<std::string> FechasNoAdmitidas() const;
 
 private:
     void Rechazada(const std::string& linea);
+    static MarcaLectura MarcaAhora();
+    std::vector<BalaSinHoja> SinLibroAhora() const;
+    // The last answers of the day rule and of SinLibro, each with the mark taken before it was asked.
+    mutable std::pair<MarcaLectura, std::vector<std::string>> fechas_;
+    mutable std::pair<MarcaLectura, std::vector<BalaSinHoja>> sinLibro_;
     std::vector<BalaPendiente> balas_;  // the last record of each bale, in the order of the file
     std::vector<vexadat::Balas::BalaTraida> traidas_;    // every bale's last record, refused or not
     std::set<std::pair<std::string, long>> rechazadas_;  // bales of records the load will refuse

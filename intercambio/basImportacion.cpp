@@ -12,6 +12,7 @@
 #include "ado/Transaccion.h"
 #include "ado/ado.h"
 #include "datos/ClaseTabla.h"
+#include "datos/ClaseTablaFilas.h"
 #include "datos/ConfiguracionReglas.h"
 #include "intercambio/basCargadores.h"
 #include "intercambio/basCarpetasPaquetes.h"
@@ -1025,8 +1026,9 @@ void EscribirIncorrectas(const std::string& texto) {
 // Loads a package that passed its checks, with its type's counter, in one transaction. A package
 // that does not come after the last one of its type, or that brings bales no bale book can take
 // (which would stop every later day close), is loaded only when the user says so, asked with no
-// transaction open. Both are read again under the write lock: when another workstation changed the
-// counter or the books meanwhile, the package is decided on again with no transaction open.
+// transaction open. Both are read again under the write lock (the books' answer is kept where nothing
+// was written to the database since): when another workstation changed the counter or the books
+// meanwhile, the package is decided on again with no transaction open.
 void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem::path& ruta) {
     UltimoImportado visto = LeerUltimoImportado(paquete.TipoPaquete);
     // The bales are read from the file once; the books are looked at again under the write lock.
@@ -1086,7 +1088,11 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         }
         std::optional<BalasYaGuardadas> guardadas;
         if (balas) guardadas.emplace(*balas);
+        // The package's new bales go through the table opened once, under this write lock.
+        std::optional<vexadat::TablaAbiertaParaAñadir> tablaBalas;
+        if (balas) tablaBalas.emplace(*oBalas);
         const long guardados = CargarPaquete(paquete, ruta);
+        tablaBalas.reset();
         // A package of deliveries, bales, lots, parties, contracts or cotton and product movements none
         // of whose records was stored is not counted as imported: once mended (or once the deliveries it
         // waits for are in), it loads as a new one. A package with no record at all refused nothing and

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "vb/Conversion.h"
@@ -102,14 +103,23 @@ struct Pieza {
     std::string texto;  // literal text; for placeholders "0" or "#"; for the exponent "E+"/"e-"...
 };
 
-std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSigno) {
+// A section of a number picture as read once: its pieces and what they ask of the number.
+struct SeccionNumero {
     std::vector<Pieza> piezas;
-    bool trasPunto = false, enExponente = false, agrupar = false, porcentaje = false;
-    int comasPendientes = 0, escala = 0, enteros = 0, decimales = 0, primerCeroEntero = -1,
-        ultimoCeroDecimal = -1;
+    bool vacia = true;  // the section holds nothing: the first one stands for it
+    bool agrupar = false, porcentaje = false, hayExponente = false;
+    int escala = 0, enteros = 0, decimales = 0, primerCeroEntero = -1, ultimoCeroDecimal = -1;
     int cerosExponente = 0;
+};
+
+SeccionNumero LeerSeccion(std::string_view img) {
+    SeccionNumero s;
+    s.vacia = img.empty();
+    auto& piezas = s.piezas;
+    bool trasPunto = false, enExponente = false;
+    int comasPendientes = 0;
     auto cerrarEntero = [&] {
-        if (!trasPunto && !enExponente && enteros > 0) escala += comasPendientes;
+        if (!trasPunto && !enExponente && s.enteros > 0) s.escala += comasPendientes;
         comasPendientes = 0;
     };
     for (std::size_t i = 0; i < img.size(); ++i) {
@@ -123,17 +133,17 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
             if (i + 1 < img.size()) piezas.push_back({Pieza::Literal, std::string(1, img[++i])});
         } else if (c == '0' || c == '#') {
             if (enExponente) {
-                cerosExponente += c == '0';
+                s.cerosExponente += c == '0';
             } else if (trasPunto) {
-                if (c == '0') ultimoCeroDecimal = decimales;
-                ++decimales;
+                if (c == '0') s.ultimoCeroDecimal = s.decimales;
+                ++s.decimales;
                 piezas.push_back({Pieza::Decimal, std::string(1, c)});
             } else {
                 // A comma between digit places asks for thousands groups.
-                if (comasPendientes > 0 && enteros > 0) agrupar = true;
+                if (comasPendientes > 0 && s.enteros > 0) s.agrupar = true;
                 comasPendientes = 0;
-                if (c == '0' && primerCeroEntero < 0) primerCeroEntero = enteros;
-                ++enteros;
+                if (c == '0' && s.primerCeroEntero < 0) s.primerCeroEntero = s.enteros;
+                ++s.enteros;
                 piezas.push_back({Pieza::Entero, std::string(1, c)});
             }
         } else if (c == ',' && !trasPunto && !enExponente) {
@@ -146,21 +156,24 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
                    !enExponente) {
             cerrarEntero();
             enExponente = true;
+            s.hayExponente = true;
             piezas.push_back({Pieza::Exponente, std::string{c, img[i + 1]}});
             ++i;
         } else {
-            if (c == '%') porcentaje = true;
+            if (c == '%') s.porcentaje = true;
             piezas.push_back({Pieza::Literal, std::string(1, c)});
         }
     }
     cerrarEntero();
+    return s;
+}
 
-    if (!d.EsCero()) d.punto += (porcentaje ? 2 : 0) - 3 * escala;
+std::string FormatoSeccion(detalle::Decimal d, const SeccionNumero& s, bool conSigno) {
+    const int enteros = s.enteros, decimales = s.decimales;
+    if (!d.EsCero()) d.punto += (s.porcentaje ? 2 : 0) - 3 * s.escala;
 
     int exponente = 0;
-    bool hayExponente = false;
-    for (auto& p : piezas) hayExponente |= p.tipo == Pieza::Exponente;
-    if (hayExponente && !d.EsCero()) {
+    if (s.hayExponente && !d.EsCero()) {
         int cifras = std::max(1, enteros);
         exponente = d.punto - cifras;
         d.punto = cifras;
@@ -174,11 +187,11 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
     }
 
     std::string entera = d.ParteEntera();
-    int minimo = primerCeroEntero < 0 ? 0 : enteros - primerCeroEntero;
+    int minimo = s.primerCeroEntero < 0 ? 0 : enteros - s.primerCeroEntero;
     if (static_cast<int>(entera.size()) < minimo)
         entera.insert(0, static_cast<std::size_t>(minimo) - entera.size(), '0');
     std::string fraccion = d.ParteDecimal(decimales);
-    while (static_cast<int>(fraccion.size()) > ultimoCeroDecimal + 1 && !fraccion.empty() &&
+    while (static_cast<int>(fraccion.size()) > s.ultimoCeroDecimal + 1 && !fraccion.empty() &&
            fraccion.back() == '0')
         fraccion.pop_back();
 
@@ -187,7 +200,7 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
     auto digitoEntero = [&](long idx) {
         r += entera[static_cast<std::size_t>(idx)];
         long desdeDerecha = L - 1 - idx;
-        if (agrupar && desdeDerecha > 0 && desdeDerecha % 3 == 0) r += '.';
+        if (s.agrupar && desdeDerecha > 0 && desdeDerecha % 3 == 0) r += '.';
     };
     bool enteraEscrita = enteros > 0;
     auto escribirEnteraSinLugar = [&] {
@@ -197,7 +210,7 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
         }
     };
     int k = 0, j = 0;
-    for (auto& p : piezas) {
+    for (auto& p : s.piezas) {
         switch (p.tipo) {
             case Pieza::Literal:
                 r += p.texto;
@@ -228,8 +241,8 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
                 else if (p.texto[1] == '+')
                     r += '+';
                 std::string e = std::to_string(std::abs(exponente));
-                if (static_cast<int>(e.size()) < cerosExponente)
-                    e.insert(0, static_cast<std::size_t>(cerosExponente) - e.size(), '0');
+                if (static_cast<int>(e.size()) < s.cerosExponente)
+                    e.insert(0, static_cast<std::size_t>(s.cerosExponente) - e.size(), '0');
                 r += e;
                 break;
             }
@@ -241,13 +254,18 @@ std::string FormatoSeccion(detalle::Decimal d, std::string_view img, bool conSig
     return r;
 }
 
-std::string FormatoNumero(const detalle::Decimal& valor, std::string_view img) {
-    auto secciones = Secciones(img);
+std::vector<SeccionNumero> LeerImagenNumero(std::string_view img) {
+    std::vector<SeccionNumero> r;
+    for (std::string_view s : Secciones(img)) r.push_back(LeerSeccion(s));
+    return r;
+}
+
+std::string FormatoNumero(const detalle::Decimal& valor, const std::vector<SeccionNumero>& secciones) {
     detalle::Decimal abs = valor;
     abs.negativo = false;
-    if (valor.negativo && secciones.size() >= 2 && !secciones[1].empty())
+    if (valor.negativo && secciones.size() >= 2 && !secciones[1].vacia)
         return FormatoSeccion(abs, secciones[1], false);
-    if (valor.EsCero() && secciones.size() >= 3 && !secciones[2].empty())
+    if (valor.EsCero() && secciones.size() >= 3 && !secciones[2].vacia)
         return FormatoSeccion(abs, secciones[2], false);
     return FormatoSeccion(abs, secciones[0], valor.negativo);
 }
@@ -267,17 +285,21 @@ struct PiezaFecha {
     bool minutos = false;
 };
 
+// A date picture as read once: its pieces, and whether the hours count to twelve.
+struct ImagenFecha {
+    std::vector<PiezaFecha> piezas;
+    bool doceHoras = false;
+};
+
 std::string FormatoFecha(Fecha f, std::string_view img);
 
 std::string TextoGeneral(Fecha f) {
     return CStr(Variant(f));
 }
 
-std::string FormatoFecha(Fecha f, std::string_view img) {
-    auto p = detalle::Descomponer(f);
-    int diaSemana = Weekday(f);
-    std::vector<PiezaFecha> piezas;
-    bool doceHoras = false;
+ImagenFecha LeerImagenFecha(std::string_view img) {
+    ImagenFecha imagen;
+    auto& piezas = imagen.piezas;
     for (std::size_t i = 0; i < img.size();) {
         char c = img[i];
         if (c == '"') {
@@ -289,7 +311,7 @@ std::string FormatoFecha(Fecha f, std::string_view img) {
             if (i + 1 < img.size()) piezas.push_back({0, 0, std::string(1, img[i + 1])});
             i += 2;
         } else if (std::size_t n = LargoAmPm(img, i); n > 0) {
-            doceHoras = true;
+            imagen.doceHoras = true;
             piezas.push_back({'@', 0, std::string(img.substr(i, n))});
             i += n;
         } else if (EsLetra(c)) {
@@ -326,10 +348,16 @@ std::string FormatoFecha(Fecha f, std::string_view img) {
                     break;
                 }
     }
+    return imagen;
+}
 
+std::string FormatoFecha(Fecha f, const ImagenFecha& imagen) {
+    auto p = detalle::Descomponer(f);
+    int diaSemana = Weekday(f);
+    const bool doceHoras = imagen.doceHoras;
     int diaDelAnio = static_cast<int>(p.dias - detalle::DiasCivil(p.anio, 1, 1)) + 1;
     std::string r;
-    for (auto& pz : piezas) {
+    for (auto& pz : imagen.piezas) {
         int n = pz.veces;
         switch (pz.letra) {
             case 0:
@@ -422,19 +450,35 @@ std::string FormatoFecha(Fecha f, std::string_view img) {
 
 // ---------------------------------------------------------------- named formats
 
+constexpr std::pair<std::string_view, std::string_view> kFechasConNombre[] = {
+    {"Long Date", "dddd, d \"de\" mmmm \"de\" yyyy"},
+    {"Medium Date", "dd-mmm-yy"},
+    {"Short Date", "dd/mm/yyyy"},
+    {"Long Time", "hh:nn:ss"},
+    {"Medium Time", "hh:nn AM/PM"},
+    {"Short Time", "hh:nn"},
+};
+constexpr std::pair<std::string_view, std::string_view> kNumerosConNombre[] = {
+    {"Currency", "#,##0.00 €"}, {"Fixed", "0.00"},          {"Standard", "#,##0.00"},
+    {"Percent", "0.00%"},       {"Scientific", "0.00E+00"},
+};
+constexpr std::tuple<std::string_view, std::string_view, std::string_view> kLogicosConNombre[] = {
+    {"Yes/No", "Sí", "No"}, {"True/False", "Verdadero", "Falso"}, {"On/Off", "Activado", "Desactivado"}};
+
+// Whether the picture is one of the named formats below.
+bool EsFormatoConNombre(std::string_view img) {
+    for (auto& [nombre, imagen] : kFechasConNombre)
+        if (IgualSinMayusculas(img, nombre)) return true;
+    for (auto& [nombre, imagen] : kNumerosConNombre)
+        if (IgualSinMayusculas(img, nombre)) return true;
+    for (auto& [nombre, si, no] : kLogicosConNombre)
+        if (IgualSinMayusculas(img, nombre)) return true;
+    return IgualSinMayusculas(img, "General Date") || IgualSinMayusculas(img, "General Number");
+}
+
 bool FormatoConNombre(const Variant& v, std::string_view img, std::string& r) {
-    static const std::pair<std::string_view, std::string_view> fechas[] = {
-        {"Long Date", "dddd, d \"de\" mmmm \"de\" yyyy"},
-        {"Medium Date", "dd-mmm-yy"},
-        {"Short Date", "dd/mm/yyyy"},
-        {"Long Time", "hh:nn:ss"},
-        {"Medium Time", "hh:nn AM/PM"},
-        {"Short Time", "hh:nn"},
-    };
-    static const std::pair<std::string_view, std::string_view> numeros[] = {
-        {"Currency", "#,##0.00 €"}, {"Fixed", "0.00"},          {"Standard", "#,##0.00"},
-        {"Percent", "0.00%"},       {"Scientific", "0.00E+00"},
-    };
+    const auto& fechas = kFechasConNombre;
+    const auto& numeros = kNumerosConNombre;
     for (auto& [nombre, imagen] : fechas)
         if (IgualSinMayusculas(img, nombre)) {
             r = Format(v, imagen);
@@ -459,9 +503,7 @@ bool FormatoConNombre(const Variant& v, std::string_view img, std::string& r) {
             r = detalle::TextoNumero(detalle::DesdeVariant(v), v.tipo() == Tipo::Single ? 7 : 15);
         return true;
     }
-    static const std::tuple<std::string_view, std::string_view, std::string_view> logicos[] = {
-        {"Yes/No", "Sí", "No"}, {"True/False", "Verdadero", "Falso"}, {"On/Off", "Activado", "Desactivado"}};
-    for (auto& [nombre, si, no] : logicos)
+    for (auto& [nombre, si, no] : kLogicosConNombre)
         if (IgualSinMayusculas(img, nombre)) {
             if (v.esTexto() && !IsNumeric(v))
                 r = v.texto();
@@ -472,8 +514,8 @@ bool FormatoConNombre(const Variant& v, std::string_view img, std::string& r) {
     return false;
 }
 
-// The pictures the data layer writes every stamp and date with, made straight from the parts; the
-// general path reads the picture anew at every call.
+// The pictures the data layer writes every stamp and date with, made straight from the parts, with
+// no pieces to walk.
 bool FormatoFechaFijo(Fecha f, std::string_view img, std::string& r) {
     const bool completa = img == "dd/mm/yyyy hh:nn:ss";
     if (!completa && img != "dd/mm/yyyy" && img != "hh:nn:ss") return false;
@@ -534,6 +576,48 @@ bool FormatoMilesFijo(const Variant& v, std::string_view img, std::string& r) {
     return true;
 }
 
+// A picture as read once: named, of a date (its pieces) or of a number (its sections).
+struct ImagenLeida {
+    bool conNombre = false;
+    bool deFecha = false;
+    ImagenFecha fecha;
+    std::vector<SeccionNumero> numero;
+};
+
+ImagenLeida LeerImagen(std::string_view img) {
+    ImagenLeida r;
+    r.conNombre = EsFormatoConNombre(img);
+    r.deFecha = EsImagenDeFecha(img);
+    if (r.deFecha)
+        r.fecha = LeerImagenFecha(img);
+    else
+        r.numero = LeerImagenNumero(img);
+    return r;
+}
+
+struct HashTexto {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+};
+
+// The pictures read so far on this thread, each by its own copy of the text. Entries are never
+// removed, so a reference stays good while a date picture formats itself through another; past the
+// limit a picture is read for its call alone.
+const ImagenLeida& Leida(std::string_view img, ImagenLeida& propia) {
+    constexpr std::size_t kLimite = 512;
+    thread_local std::unordered_map<std::string, ImagenLeida, HashTexto, std::equal_to<>> leidas;
+    if (const auto i = leidas.find(img); i != leidas.end()) return i->second;
+    propia = LeerImagen(img);
+    if (leidas.size() >= kLimite) return propia;
+    return leidas.emplace(std::string(img), std::move(propia)).first->second;
+}
+
+std::string FormatoFecha(Fecha f, std::string_view img) {
+    ImagenLeida propia;
+    const ImagenLeida& leida = Leida(img, propia);
+    return leida.deFecha ? FormatoFecha(f, leida.fecha) : FormatoFecha(f, LeerImagenFecha(img));
+}
+
 }  // namespace
 
 std::string Format(const Variant& valor, std::string_view imagen) {
@@ -543,9 +627,11 @@ std::string Format(const Variant& valor, std::string_view imagen) {
     if (valor.esFecha() && FormatoFechaFijo(valor.fecha(), imagen, r)) return r;
     if (FormatoCerosFijo(valor, imagen, r)) return r;
     if (FormatoMilesFijo(valor, imagen, r)) return r;
-    if (FormatoConNombre(valor, imagen, r)) return r;
+    ImagenLeida propia;
+    const ImagenLeida& leida = Leida(imagen, propia);
+    if (leida.conNombre && FormatoConNombre(valor, imagen, r)) return r;
 
-    bool deFecha = EsImagenDeFecha(imagen);
+    const bool deFecha = leida.deFecha;
     Variant v = valor;
     if (valor.esTexto()) {
         double d;
@@ -560,9 +646,9 @@ std::string Format(const Variant& valor, std::string_view imagen) {
         // A text holding a number too large for a date is shown as it was typed.
         if (valor.esTexto() && !v.esFecha() && (v.numero() < -657434.0 || v.numero() >= 2958466.0))
             return valor.texto();
-        return FormatoFecha(CDate(v), imagen);
+        return FormatoFecha(CDate(v), leida.fecha);
     }
-    return FormatoNumero(detalle::DesdeVariant(v), imagen);
+    return FormatoNumero(detalle::DesdeVariant(v), leida.numero);
 }
 
 }  // namespace vb

@@ -122,5 +122,32 @@ TEST_F(AnadirFilas, UnaFilaRechazadaLoEsConLasPalabrasDeAnadirYNoQuedaNinguna) {
     }
 }
 
+// Rows added one at a time while the table stays open, as a package's load adds its records, each
+// refused or not on its own: a row the engine refuses is not stored and leaves nothing behind for the
+// next one, which is stored; the table is opened once.
+TEST_F(AnadirFilas, ConLaTablaAbiertaUnaFilaRechazadaNoPasaALaSiguiente) {
+    Cn().EjecutarNativo(
+        "CREATE TEMP TRIGGER rechazar BEFORE INSERT ON main.Contabilidad_Balas WHEN NEW.Peso = 231 "
+        "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+    Cn().BeginTrans();
+    ado::RegistroSentencias registro(Cn());
+    {
+        const TablaAbiertaParaAñadir tabla(o);
+        for (int i = 0; i < 4; ++i) {
+            o.LimpiarCampos();
+            Llenar(i);
+            EXPECT_EQ(ErrorDe([&] { o.Añadir(false); }).has_value(), i == 1) << "fila " << i;
+        }
+    }
+    EXPECT_EQ(Aperturas(registro.Sentencias()), 1);
+    Cn().CommitTrans();
+    Cn().EjecutarNativo("DROP TRIGGER temp.rechazar");
+    std::vector<long> pesos;
+    ado::Recordset rs;
+    rs.Open("SELECT Peso FROM Contabilidad_Balas ORDER BY Id", Cn());
+    for (; !rs.Eof(); rs.MoveNext()) pesos.push_back(static_cast<long>(vb::CDbl(rs.Fields(0).Value())));
+    EXPECT_EQ(pesos, (std::vector<long>{230, 232, 233}));
+}
+
 }  // namespace
 }  // namespace pruebas_datos

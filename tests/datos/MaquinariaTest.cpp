@@ -831,6 +831,11 @@ TEST(CalculaRowId, ValoresDeReferencia) {
         {Momento(2017, 5, 23, 10, 0, 0), 12240000},
         {Momento(2018, 1, 1, 12, 0, 0), 1939680000},
         {Momento(2017, 5, 22, 0, 0, 5), 500},  // timer product under 8 digits: still padded
+        // The timer's hundredths and thousandths while its product has 7 digits, then 8 (the last
+        // zero): its seventh digit and the one before it.
+        {Momento(2017, 5, 22, 0, 10, 0, 123), 60030},
+        {Momento(2017, 5, 22, 1, 0, 0, 123), 360030},
+        {Momento(2017, 5, 22, 2, 46, 39, 873), 999930},
         {Momento(2023, 10, 15, 10, 0, 0), 20195280000},
     };
     for (const auto& c : casos) {

@@ -231,3 +231,24 @@ TEST(FormatoNumeros, MilesEnterosComoLaViaGeneral) {
     EXPECT_EQ(Format(Variant(1234.5), "###,##0"), "1.235");
     EXPECT_EQ(Format(Variant(std::string("12345")), "###,##0"), "12.345");
 }
+
+// A picture is read once and kept by its text: pictures written one after another into the same
+// buffer, more of them than are kept, each give what their own text says, the first time and again,
+// for numbers, dates and sections by the value's sign.
+TEST(FormatoNumeros, ImagenesGuardadasPorSuTexto) {
+    std::string imagen;
+    imagen.reserve(64);
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int n = 0; n < 700; ++n) {
+            const std::string marca = std::to_string(n);
+            imagen = "\"" + marca + " \"0." + std::string(static_cast<std::size_t>(1 + n % 3), '0');
+            const char* const conDecimales[] = {"1,3", "1,25", "1,250"};
+            ASSERT_EQ(Format(Variant(1.25), imagen), marca + " " + conDecimales[n % 3])
+                << imagen << ", vuelta " << vuelta;
+            imagen = "0;\"" + marca + "-\"0";
+            ASSERT_EQ(Format(Variant(-7), imagen), marca + "-7") << imagen;
+            ASSERT_EQ(Format(Variant(7), imagen), "7") << imagen;
+            imagen = "yyyy \"" + marca + "\"";
+            ASSERT_EQ(Format(Variant(F(2023, 10, 15)), imagen), "2023 " + marca) << imagen;
+        }
+}
