@@ -584,7 +584,7 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
         "SELECT (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia), "
         "(SELECT max(Fecha) FROM Libro_Contabilidad_Algodon), "
         "(SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas), "
-        "A.Numero_Entrega, A.Fecha_Recepcion, S.Numero_Entrega, S.Fecha_Recepcion FROM (SELECT 1) AS U "
+        "A.Numero_Entrega, A.Fecha_Recepcion, S.Numero_Entrega, S.Fecha_Recepcion FROM (SELECT 1) "
         "LEFT JOIN Entregas AS A ON A.rowid = (SELECT rowid FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
         "AND Numero_Entrega < ? ORDER BY Numero_Entrega DESC LIMIT 1) "
         "LEFT JOIN Entregas AS S ON S.rowid = (SELECT rowid FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
