@@ -244,6 +244,24 @@ std::string SoloOrvaniaRenumera(const std::string& entrega) {
            "número.";
 }
 
+// The package load (its ConfiguracionFijada, under one write lock) in which no load deleted to be typed
+// again was left: only AnotarBorrada adds one.
+thread_local unsigned long long sinBorradasEn = 0;
+
+// Whether a package load knows that no load deleted to be typed again is kept: read once per load while
+// none is. Outside a load, false: the caller looks for the one it takes.
+bool SinCargasBorradas(ado::Connection& c) {
+    const unsigned long long carga = CargaFijada(c);
+    if (carga == 0) return false;
+    if (sinBorradasEn == carga) return true;
+    ado::Recordset rs;
+    rs.Open("SELECT max(Id) FROM Entregas_Borradas", c, ado::adOpenStatic, ado::adLockReadOnly,
+            std::vector<vb::Variant>{});
+    const bool ninguna = rs.Eof() || rs.Fields(0).Value().esNull();
+    sinBorradasEn = ninguna ? carga : 0;
+    return ninguna;
+}
+
 }  // namespace
 
 std::string Entregas::NegativaDocumentoCalidad(double id) {
@@ -253,7 +271,8 @@ std::string Entregas::NegativaDocumentoCalidad(double id) {
     const std::int32_t numero = NumeroDocumentoCalidadDe(ObtenerValorCampo("Numero_Documento_Calidad"));
     if (numero == 0) return {};
     const std::string otra = EntregaConDocumentoCalidad(*c, numero, id);
-    if (otra.empty()) return NegativaDocumentoCalidadDeBorrada();
+    // A load that keeps no deleted load keeps no deleted load's paper.
+    if (otra.empty()) return SinCargasBorradas(*c) ? std::string() : NegativaDocumentoCalidadDeBorrada();
     return "El Nº Documento Calidad (Anexo 2) " + vb::Format(vb::Variant(numero), "000000") +
            " ya es el de la entrega " + otra + ", y cada documento de calidad es de una sola entrega.";
 }
@@ -276,28 +295,6 @@ std::int32_t Entregas::DocumentoCalidadLibre(std::int32_t desde) {
     if (!c) throw vb::ErrorVB(91, "DocumentoCalidadLibre", "Variable de objeto o bloque With no establecido");
     return vexadat::DocumentoCalidadLibre(*c, desde);
 }
-
-namespace {
-
-// The package load (its ConfiguracionFijada, under one write lock) in which no load deleted to be typed
-// again was left: only AnotarBorrada adds one.
-thread_local unsigned long long sinBorradasEn = 0;
-
-// Whether a package load knows that no load deleted to be typed again is kept: read once per load while
-// none is. Outside a load, false: the caller looks for the one it takes.
-bool SinCargasBorradas(ado::Connection& c) {
-    const unsigned long long carga = CargaFijada(c);
-    if (carga == 0) return false;
-    if (sinBorradasEn == carga) return true;
-    ado::Recordset rs;
-    rs.Open("SELECT max(Id) FROM Entregas_Borradas", c, ado::adOpenStatic, ado::adLockReadOnly,
-            std::vector<vb::Variant>{});
-    const bool ninguna = rs.Eof() || rs.Fields(0).Value().esNull();
-    sinBorradasEn = ninguna ? carga : 0;
-    return ninguna;
-}
-
-}  // namespace
 
 void Entregas::ComprobarClase(const vb::Variant& tipoAntes, const vb::Variant& origenAntes,
                               const vb::Variant& anuladaAntes, const char* fuente) {
@@ -576,9 +573,10 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     CabidaEntrega r = CabidaDelDia(configuracion, centro, numero, fecha);
     // What its books and the centre's neighbours by number say, in one statement kept prepared, each
     // of its reads one index entry: the latest close, the last raw-cotton book sheet and register
-    // sheet, and the centre's deliveries just before and just after the number with their days. The
-    // one just before must be the number before it and may not be of a later day, nor the one just
-    // after of an earlier day.
+    // sheet, and the centre's deliveries just before and just after the number with their days, each
+    // neighbour's row reached by the row number its one centre and number entry holds. The one just
+    // before must be the number before it and may not be of a later day, nor the one just after of an
+    // earlier day.
     struct Vecina {
         std::string numero;
         std::optional<vb::Fecha> fecha;
@@ -586,20 +584,15 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
     vb::Variant cierre, libro, relacion;
     Vecina anterior, siguiente;
     leer(
-        "SELECT (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia), (SELECT max(Fecha) "
-        "FROM Libro_Contabilidad_Algodon), (SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas), (SELECT "
-        "max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega < ?), "
-        "(SELECT "
-        "Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = (SELECT "
-        "max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega < ?)), "
-        "(SELECT min(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > "
-        "?), "
-        "(SELECT Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega = "
-        "(SELECT "
-        "min(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Numero_Entrega > ?))",
-        {vb::Variant(centro), vb::Variant(numero), vb::Variant(centro), vb::Variant(centro),
-         vb::Variant(numero), vb::Variant(centro), vb::Variant(numero), vb::Variant(centro),
-         vb::Variant(centro), vb::Variant(numero)},
+        "SELECT (SELECT max(Fecha_Cierre) FROM Cierre_del_Dia), "
+        "(SELECT max(Fecha) FROM Libro_Contabilidad_Algodon), "
+        "(SELECT max(Fecha_Relacion) FROM Relacion_De_Entradas), "
+        "A.Numero_Entrega, A.Fecha_Recepcion, S.Numero_Entrega, S.Fecha_Recepcion FROM (SELECT 1) "
+        "LEFT JOIN Entregas AS A ON A.rowid = (SELECT rowid FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
+        "AND Numero_Entrega < ? ORDER BY Numero_Entrega DESC LIMIT 1) "
+        "LEFT JOIN Entregas AS S ON S.rowid = (SELECT rowid FROM Entregas WHERE Codigo_Centro_Recepcion = ? "
+        "AND Numero_Entrega > ? ORDER BY Numero_Entrega LIMIT 1)",
+        {vb::Variant(centro), vb::Variant(numero), vb::Variant(centro), vb::Variant(numero)},
         [&](ado::Recordset& rs) {
             const auto valor = [&rs](int i) { return rs.Fields(i).Value(); };
             cierre = valor(0);

@@ -187,6 +187,31 @@ TEST_F(CabidaEntrega, CadaCaminoGuardaOLaRechazaConLasMismasPalabras) {
     }
 }
 
+// Asked of a stored delivery (the day close's advice), the rule measures it against the deliveries
+// around it, never against itself. Rows: three deliveries an older build stored, the middle one of an
+// earlier day than the first; each names the neighbour that breaks its run (none for the last).
+TEST_F(CabidaEntrega, UnaEntregaGuardadaSeMideConLasDeAlLado) {
+    Limpiar();
+    Entrega(*ConexionBD, "000001", "2026-10-13");
+    Entrega(*ConexionBD, "000002", "2026-10-12");
+    Entrega(*ConexionBD, "000003", "2026-10-14");
+    struct Caso {
+        const char *numero, *dia, *vecina;
+        bool antes;
+    };
+    for (const Caso& c :
+         {Caso{"000001", "13/10/2026", "01000002", false}, Caso{"000002", "12/10/2026", "01000001", true},
+          Caso{"000003", "14/10/2026", "", false}}) {
+        SCOPED_TRACE(c.numero);
+        const vexadat::CabidaEntrega cabida =
+            oEntregas->LeerCabida("00", c.numero, *ventanas::FechaTecleada(c.dia));
+        EXPECT_EQ(cabida.Vecina, c.vecina);
+        EXPECT_EQ(cabida.VecinaAntes, c.antes);
+        EXPECT_FALSE(cabida.ConHueco());
+        EXPECT_EQ(cabida.Cabe(), std::string(c.vecina).empty());
+    }
+}
+
 // A quality document (Anexo 2) number names one delivery. Rows: the paths that store one, each giving
 // delivery 00/000003 the number 00/000001 bears, refused in the record class's words naming it; then the
 // act the way out names (another number) stores it. A repeat an older program left between 00/000001
