@@ -355,18 +355,12 @@ TEST_P(CorregirBalaEnHoja, NombraSuCaminoYLlevaALaCorreccionYAlCierreSiguiente) 
     EXPECT_EQ(Estado(), antes);
     const std::string texto = EnUnaLinea(dicho[0]);
     EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
-    // The way is read through indexes, whatever the season has stored; the by-products the sheets
-    // posted are still looked up over every products entry, as the sheet's deletion does.
+    // The way is read through indexes, whatever the season has stored.
     std::optional<vexadat::CaminoSalida> camino;
     {
         ado::RegistroSentencias registro(*ConexionBD);
         camino = SalidaCorregirBalaEnHoja(id);
-        std::vector<std::string> sentencias = registro.Sentencias();
-        std::erase_if(sentencias, [](const std::string& s) {
-            return s.starts_with(
-                "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Productos");
-        });
-        EXPECT_EQ(comun::Recorridos(*ConexionBD, sentencias), "");
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
     }
     ASSERT_TRUE(camino);
     const std::string frases = camino->Frases();
