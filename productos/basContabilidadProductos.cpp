@@ -72,9 +72,11 @@ bool EsEntrada(const std::string& operacion) {
     return operacion == "E" || operacion == "M";
 }
 
-void ComprobarDiaAbierto(const char* fuente) {
+void ComprobarAsientoAbierto(const char* fuente) {
     if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
         Rechazar(fuente, TextoDiaCerrado("acción"));
+    // An entry a products-book sheet printed keeps its bales: the sheet goes first, whatever the path.
+    if (oProductosDesmotacion->IdLibroProductos() != 0) Rechazar(fuente, TextoMensaje(709));
 }
 
 }  // namespace
@@ -327,7 +329,7 @@ void RepartirPesoAsiento(double idAsiento) {
 void AnadirLineaBala(double idAsiento, const std::string& numeroBala, const std::string& origen) {
     ado::Transaccion t(*ConexionBD);
     LeerAsiento(idAsiento, "AnadirLineaBala");
-    ComprobarDiaAbierto("AnadirLineaBala");
+    ComprobarAsientoAbierto("AnadirLineaBala");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string tipo = oProductosDesmotacion->TipoProducto();
     const std::string codigo = vb::UCase(numeroBala);
@@ -354,7 +356,7 @@ std::vector<RechazoBala> AnadirLotesSalida(double idAsiento, const std::vector<d
     std::vector<RechazoBala> rechazos;
     ado::Transaccion t(*ConexionBD);
     LeerAsiento(idAsiento, "AnadirLotesSalida");
-    ComprobarDiaAbierto("AnadirLotesSalida");
+    ComprobarAsientoAbierto("AnadirLotesSalida");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string origenProduccion = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
     std::int32_t anadidas = 0;
@@ -409,7 +411,7 @@ void BorrarLineaBala(double idLinea) {
     const std::string origen = oContabilidadBalas->Origen();
     const double peso = oContabilidadBalas->Peso();
     LeerAsiento(idAsiento, "BorrarLineaBala");
-    ComprobarDiaAbierto("BorrarLineaBala");
+    ComprobarAsientoAbierto("BorrarLineaBala");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     MoverStockAlQuitar(idLinea, codigo, tipo, origen, peso, operacion, "BorrarLineaBala");
     oContabilidadBalas->LeerPorId(idLinea, true);

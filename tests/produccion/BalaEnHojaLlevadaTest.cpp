@@ -149,6 +149,45 @@ public:
         return Mensajes();
     }
 
+    // The list's "Borrar" over the bale, the clerk answering yes: what it said after the question.
+    std::vector<std::string> Borrar(double idBala) {
+        frmBalas w;
+        w.Load();
+        int fila = -1;
+        for (int f = 0; f < w.grdBalas->Filas(); ++f)
+            if (vb::CDbl(w.grdBalas->Valor(f, "Id")) == idBala) fila = f;
+        EXPECT_GE(fila, 0);
+        w.grdBalas->FilaActual(fila);
+        w.grdBalas->LimpiarSeleccionFilas();
+        w.grdBalas->SeleccionarFila(fila);
+        Mensajes();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.AccionBorrar();
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        auto dicho = Mensajes();
+        if (!dicho.empty()) dicho.erase(dicho.begin());  // the question
+        return dicho;
+    }
+    // A lot of those bales, made on Monday.
+    double Lote(const std::vector<double>& balas) {
+        auto& l = *oLotes;
+        l.LimpiarCampos();
+        l.TrenDesmotado("1");
+        l.NumeroLote(SiguienteNumeroLote("0"));
+        l.TipoBala("0");
+        l.FechaCreacion(F(16));
+        l.Peso(0);
+        l.NumeroBalas(0);
+        l.Grado("11");
+        l.SistemaDesmotado("S");
+        l.IdTerceroDesmotadora(idFirmante);
+        l.NumeroPaquete(0);
+        l.NumeroPaqueteSSCC(0);
+        l.Añadir(true);
+        EXPECT_EQ(AnadirBalasALote(l.Id(), balas, true).anadidas, static_cast<int>(balas.size()));
+        return l.Id();
+    }
+
     // ---- the acts of the way, each through the routine its window calls
 
     std::string Hacer(const vexadat::ActoSalida& a) {
@@ -212,7 +251,11 @@ public:
                 if (linea == 0) return "no hay tal línea";
                 asientos[a.tren + a.bala] =
                     Id("SELECT Id_Productos FROM Contabilidad_Balas WHERE Id = " + ado::IdSql(linea));
-                BorrarLineaBala(linea);
+                try {
+                    BorrarLineaBala(linea);
+                } catch (const vb::ErrorVB& e) {
+                    return "rechazada: " + EnUnaLinea(e.descripcion);
+                }
                 return {};
             }
             case Acto::VolverAAsiento: {
@@ -221,7 +264,11 @@ public:
                 if (const auto r = ValidarBalaStock(a.factoria + a.tren + a.bala, OrigenTren(a.tren),
                                                     ProductoLibroBalas(TrenDelLibroBalas(true, a.tren)), "S"))
                     return "rechazada: " + r->texto;
-                AnadirLineaBala(s->second, a.factoria + a.tren + a.bala, OrigenTren(a.tren));
+                try {
+                    AnadirLineaBala(s->second, a.factoria + a.tren + a.bala, OrigenTren(a.tren));
+                } catch (const vb::ErrorVB& e) {
+                    return "rechazada: " + EnUnaLinea(e.descripcion);
+                }
                 return {};
             }
             case Acto::SacarDeLote:
@@ -301,6 +348,14 @@ public:
                         return "el fichero del " + TextoDia(c) + ": " + dicho;
                 }
                 return {};
+            case Acto::BorrarBala: {
+                const double id = Id("SELECT Id" + bala);
+                if (id == 0) return "no hay tal bala";
+                const auto dicho = Borrar(id);
+                if (Contar("SELECT Id" + bala))
+                    return "la bala no se borra: " + (dicho.empty() ? "" : EnUnaLinea(dicho.back()));
+                return {};
+            }
             default:
                 return "acto que esta prueba no sabe hacer: " + a.Frase();
         }
@@ -507,5 +562,229 @@ INSTANTIATE_TEST_SUITE_P(
                   Acto::BorrarHoja, Acto::BorrarHoja, Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja,
                   Acto::CrearHoja, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
     [](const ::testing::TestParamInfo<CasoBala>& i) { return "caso" + std::to_string(i.index); });
+
+// One bale on a sheet to delete: what is done to the kept gin first (returns the bale), the words the
+// refusal must say and the acts of its way, in order.
+class BorrarBalaEnHoja : public BalaEnHojaLlevada, public ::testing::WithParamInterface<CasoBala> {};
+
+TEST_P(BorrarBalaEnHoja, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
+    const CasoBala& c = GetParam();
+    const double id = c.preparar(*this);
+    ASSERT_NE(id, 0);
+    const std::string codigo = Codigo(id);
+    const std::string sinElla = " WHERE Id <> " + ado::IdSql(id) + " AND Id_Lote <> 0 ORDER BY Id";
+    const auto lotes = Filas("SELECT Id, Id_Lote FROM Balas" + sinElla);
+    const std::string salidas =
+        "SELECT Numero_Bala, Id_Productos FROM Contabilidad_Balas WHERE Id_Productos IN (SELECT Id FROM "
+        "Productos_Desmotacion WHERE Entrada_Salida = 'S') AND Numero_Bala <> '" +
+        codigo + "' ORDER BY Id";
+    const auto lineas = Filas(salidas);
+    const auto antes = Estado();
+    std::vector<vb::Fecha> cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cierres.push_back(dia);
+
+    // Refused in the list, naming the way first; nothing written.
+    const auto dicho = Borrar(id);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(Estado(), antes);
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
+    std::optional<vexadat::CaminoSalida> camino;
+    {
+        ado::RegistroSentencias registro(*ConexionBD);
+        camino = SalidaBorrarBalaEnHoja(id);
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
+    }
+    ASSERT_TRUE(camino);
+    const std::string frases = camino->Frases();
+    EXPECT_LT(texto.find("Para borrarla, por este orden, " + frases + "."), texto.find(" está en la hoja "))
+        << texto;
+    for (const auto& d : c.dice) EXPECT_NE(texto.find(d), std::string::npos) << texto << "\n  no dice: " << d;
+    std::vector<Acto> tipos;
+    for (const auto& a : camino->actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos, c.actos) << frases;
+
+    // Carried out: the deletion goes through the list at its place in the way.
+    for (std::size_t k = 0; k < camino->actos.size(); ++k)
+        ASSERT_EQ(Hacer(camino->actos[k]), "") << "acto " << k + 1 << ": " << camino->actos[k].Frase();
+    EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id = " + ado::IdSql(id)), 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas WHERE Numero_Bala = '" + codigo + "'"), 0);
+    // The other bales are back in their lots and entries; the books agree.
+    EXPECT_EQ(Filas("SELECT Id, Id_Lote FROM Balas" + sinElla), lotes);
+    EXPECT_EQ(Filas(salidas), lineas);
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    // The gin goes on: Monday's loads, bales, sheets, close and daily file.
+    Hoy(16);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
+
+// A sale of Friday's last two fibre bales, booked on Monday.
+double UltimasVendidas(BalaEnHojaLlevada& p) {
+    const auto balas = p.BalasDelDia("1", 13);
+    auto& e = *oProductosDesmotacion;
+    e.LimpiarCampos();
+    e.NumeroAlbaran("A-18");
+    e.FechaAsiento(F(16));
+    e.EntradaSalida("S");
+    e.TipoProducto("F");
+    e.Concepto("VENTA");
+    e.Produccion("P");
+    e.Cantidad(400);
+    e.CantidadOrigen(400);
+    e.OrigenProduccion("01");
+    e.NumeroBalas(0);
+    e.IdLibroBalas(0);
+    e.IdLibroProductos(0);
+    e.IdTercero(0);
+    e.Añadir(true);
+    const double asiento = e.Id();
+    for (std::size_t i = balas.size() - 2; i < balas.size(); ++i)
+        AnadirLineaBala(asiento, p.Codigo(balas[i]), "P");
+    return balas.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesmotadoraLlevada, BorrarBalaEnHoja,
+    ::testing::Values(
+        // Friday's last fibre bale, the stand's last: its sheet goes and comes back without it.
+        CasoBala{"la última del tren",
+                 [](BalaEnHojaLlevada& p) { return p.BalasDelDia("1", 13).back(); },
+                 {"borre en el Libro de Balas la hoja 0009 del tren 1, borre la bala 01100027, haga la hoja "
+                  "del Libro de Balas del tren 1 del 13/10/2023 y vuelva a crear las de esos libros.",
+                  "La bala 01100027 está en la hoja 0009 del Libro de Balas del tren 1, del 13/10/2023"},
+                 {Acto::BorrarHojasLibros, Acto::BorrarHoja, Acto::BorrarBala, Acto::CrearHoja,
+                  Acto::CrearHojasLibros}},
+        // In a lot with the bale before it: both out, only that one back.
+        CasoBala{"la última, en un lote",
+                 [](BalaEnHojaLlevada& p) {
+                     const auto balas = p.BalasDelDia("1", 13);
+                     p.Lote({balas[balas.size() - 2], balas.back()});
+                     return balas.back();
+                 },
+                 {"saque las balas 01100026 y 01100027 del lote 011001",
+                  "vuelva a meter la bala 01100026 en el lote 011001"},
+                 {Acto::BorrarHojasLibros, Acto::SacarDeLote, Acto::SacarDeLote, Acto::BorrarHoja,
+                  Acto::BorrarBala, Acto::CrearHoja, Acto::VolverALote, Acto::CrearHojasLibros}},
+        // Sold on Monday with the bale before it: both taken out of the sale, only that one back.
+        CasoBala{"la última, vendida",
+                 UltimasVendidas,
+                 {"quite las balas 01100027 y 01100026 de la SALIDA del 16/10/2023 (albarán A-18)",
+                  "vuelva a añadir la bala 01100026 a la SALIDA del 16/10/2023 (albarán A-18)"},
+                 {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::BorrarHoja,
+                  Acto::BorrarBala, Acto::CrearHoja, Acto::VolverAAsiento, Acto::CrearHojasLibros}},
+        // Monday's only bale of stand 1, alone on its sheet: the sheet is not made again.
+        CasoBala{"sola en su hoja",
+                 [](BalaEnHojaLlevada& p) {
+                     p.Hoy(16);
+                     p.gin->Balas("1", 1, F(16));
+                     EXPECT_FALSE(CrearHojaLibroBalas({true, TextoDia(F(16)), "1", "12345678Z"}));
+                     p.Mensajes();
+                     return p.BalasDelDia("1", 16).back();
+                 },
+                 {"Para borrarla, por este orden, borre en el Libro de Balas la hoja 0010 del tren 1 y borre "
+                  "la bala 01100028."},
+                 {Acto::BorrarHoja, Acto::BorrarBala}}),
+    [](const ::testing::TestParamInfo<CasoBala>& i) { return "caso" + std::to_string(i.index); });
+
+// A bale other bales of its stand follow cannot go: the gap would keep every later sheet out. The
+// refusal says so and gives the correction's way instead; nothing is written.
+TEST_F(BalaEnHojaLlevada, BorrarUnaBalaDelMedioNombraElCaminoDeCorregirla) {
+    const double id = BalasDelDia("1", 10).back();
+    const auto antes = Estado();
+    const auto dicho = Borrar(id);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(Estado(), antes);
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
+    const auto camino = SalidaBorrarBalaEnHoja(id);
+    ASSERT_TRUE(camino);
+    EXPECT_TRUE(camino->actos.empty());
+    EXPECT_NE(texto.find("Ninguna acción del programa puede borrarla: no es la última bala del tren 1 (le "
+                         "sigue la 01100019)"),
+              std::string::npos)
+        << texto;
+    const auto corregir = SalidaCorregirBalaEnHoja(id);
+    ASSERT_TRUE(corregir);
+    EXPECT_NE(texto.find("Si un dato suyo está mal, corríjala: por este orden, " + corregir->Frases() + "."),
+              std::string::npos)
+        << texto;
+    const auto r = RechazoBorrarBalaEnHoja(id);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->salidas.size(), 1u);
+    EXPECT_EQ(r->salidas[0], *corregir);
+}
+
+// A bale in a lot on no sheet: out of the lot first, then deleted, or corrected and put back. The
+// refused act then succeeds and the gin closes the day.
+class BalaLoteadaSinHoja : public BalaEnHojaLlevada, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BalaLoteadaSinHoja, NombraSuCaminoYLlegaAlCierre) {
+    struct Caso {
+        bool corregir;
+        std::vector<Acto> actos;
+    };
+    const Caso c = GetParam() ? Caso{true, {Acto::SacarDeLote, Acto::ModificarBala, Acto::VolverALote}}
+                              : Caso{false, {Acto::SacarDeLote, Acto::BorrarBala}};
+    {
+        Hoy(16);
+        gin->Balas("1", 2, F(16));
+        Mensajes();
+        const auto balas = BalasDelDia("1", 16);
+        ASSERT_EQ(balas.size(), 2u);
+        const double lote = Lote(balas);
+        const double id = balas.back();
+        const std::string codigo = Codigo(id);
+        const auto peso = static_cast<std::int32_t>(
+            vb::Val(Valor("SELECT Peso_Neto FROM Balas WHERE Id = " + ado::IdSql(id))));
+        const auto antes = Estado();
+
+        const auto dicho = c.corregir ? Modificar(id, peso + 5, false) : Borrar(id);
+        ASSERT_EQ(dicho.size(), 1u);
+        EXPECT_EQ(Estado(), antes);
+        const std::string texto = EnUnaLinea(dicho[0]);
+        EXPECT_EQ(texto.rfind(TextoMensaje(214), 0), 0u) << texto;
+        const auto camino = SalidaBalaEnLote(id, c.corregir);
+        ASSERT_TRUE(camino);
+        EXPECT_NE(texto.find("Bala Número: " + codigo), std::string::npos) << texto;
+        EXPECT_NE(texto.find(camino->Oracion() + "."), std::string::npos) << texto;
+        EXPECT_NE(texto.find("aque la bala " + codigo + " del lote 011001"), std::string::npos) << texto;
+        std::vector<Acto> tipos;
+        for (const auto& a : camino->actos) tipos.push_back(a.tipo);
+        EXPECT_EQ(tipos, c.actos);
+
+        for (const auto& a : camino->actos) {
+            if (a.tipo != Acto::ModificarBala) {
+                ASSERT_EQ(Hacer(a), "") << a.Frase();
+                continue;
+            }
+            const auto ahora = Modificar(id, peso + 5, true);
+            EXPECT_EQ(ahora, std::vector<std::string>{}) << EnUnaLinea(ahora.empty() ? "" : ahora.back());
+        }
+        if (c.corregir) {
+            EXPECT_EQ(Valor("SELECT Peso_Neto FROM Balas WHERE Id = " + ado::IdSql(id)),
+                      std::to_string(peso + 5));
+            EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Lote = " + ado::IdSql(lote)), 2);
+        } else {
+            EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id = " + ado::IdSql(id)), 0);
+            EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Lote = " + ado::IdSql(lote)), 1);
+        }
+        // The lot's totals are its bales'.
+        EXPECT_EQ(Valor("SELECT Peso FROM Lotes WHERE Id = " + ado::IdSql(lote)),
+                  Valor("SELECT Sum(Peso_Neto) FROM Balas WHERE Id_Lote = " + ado::IdSql(lote)));
+        gin->Llevar(F(16), F(16));
+        EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+        EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesmotadoraLlevada, BalaLoteadaSinHoja, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? std::string("corregir") : std::string("borrar");
+                         });
 
 }  // namespace
