@@ -170,7 +170,7 @@ std::optional<CaminoSalida> SalidaBalaEnHoja(double idBala, T acto) {
         if (m.producto.empty() || (libros && std::find(libros->libros.begin(), libros->libros.end(), libro) !=
                                                  libros->libros.end()))
             continue;
-        if (!HojaDeProductosDesde(m.producto, desde)) continue;
+        if (!HojaDeProductosDesde(m.producto, m.dia)) continue;
         if (!libros) {
             libros.emplace(ActoSalida{T::BorrarHojasLibros});
             libros->dia = desde;

@@ -261,15 +261,29 @@ public:
             case Acto::VolverAAsiento: {
                 const auto s = asientos.find(a.tren + a.bala);
                 if (s == asientos.end()) return "no se quitó de ningún asiento";
-                if (const auto r = ValidarBalaStock(a.factoria + a.tren + a.bala, OrigenTren(a.tren),
-                                                    ProductoLibroBalas(TrenDelLibroBalas(true, a.tren)), "S"))
-                    return "rechazada: " + r->texto;
+                const std::string codigo = a.factoria + a.tren + a.bala;
+                const auto enAsiento = [&] {
+                    return Contar("SELECT Id FROM Contabilidad_Balas WHERE Id_Productos = " +
+                                  ado::IdSql(s->second) + " AND Numero_Bala = '" + codigo + "'") > 0;
+                };
+                const std::string letra = ProductoLibroBalas(TrenDelLibroBalas(true, a.tren));
                 try {
-                    AnadirLineaBala(s->second, a.factoria + a.tren + a.bala, OrigenTren(a.tren));
+                    if (Valor("SELECT Tipo_Producto FROM Productos_Desmotacion WHERE Id = " +
+                              ado::IdSql(s->second)) == letra) {
+                        if (const auto r = ValidarBalaStock(codigo, OrigenTren(a.tren), letra, "S"))
+                            return "rechazada: " + r->texto;
+                        AnadirLineaBala(s->second, codigo, OrigenTren(a.tren));
+                    } else if (!enAsiento()) {
+                        // An entry of another product took the bale with its lot, and takes it again
+                        // so (the lot's other bales with it, once they are back in it).
+                        const double lote = Id("SELECT Id_Lote" + bala);
+                        if (lote == 0) return "la bala no está en ningún lote que añadir";
+                        AnadirLotesSalida(s->second, {lote}, OrigenTren(a.tren));
+                    }
                 } catch (const vb::ErrorVB& e) {
                     return "rechazada: " + EnUnaLinea(e.descripcion);
                 }
-                return {};
+                return enAsiento() ? std::string() : "la bala no vuelve al asiento";
             }
             case Acto::SacarDeLote:
             case Acto::VolverALote: {
@@ -508,6 +522,35 @@ double Vendida(BalaEnHojaLlevada& p) {
     return balas[0];
 }
 
+// A sale of high-impurity fibre on Monday that took a lot of Wednesday's first two fibre bales (as the
+// routine that adds lots to a sale, or a products package, stores it), booked at once in its own book:
+// the way deletes that sheet too, and Monday's evening makes it again.
+double VendidaEnOtroProducto(BalaEnHojaLlevada& p) {
+    const auto balas = p.BalasDelDia("1", 11);
+    const double lote = p.Lote({balas[0], balas[1]});
+    auto& e = *oProductosDesmotacion;
+    e.LimpiarCampos();
+    e.NumeroAlbaran("A-19");
+    e.FechaAsiento(F(16));
+    e.EntradaSalida("S");
+    e.TipoProducto("G");
+    e.Concepto("VENTA");
+    e.Produccion("P");
+    e.Cantidad(400);
+    e.CantidadOrigen(400);
+    e.OrigenProduccion("01");
+    e.NumeroBalas(0);
+    e.IdLibroBalas(0);
+    e.IdLibroProductos(0);
+    e.IdTercero(0);
+    e.Añadir(true);
+    EXPECT_TRUE(AnadirLotesSalida(e.Id(), {lote}, "P").empty());
+    double hoja = 0;
+    std::string aviso;
+    EXPECT_EQ(CrearHojaLibro(F(16), "G", "12345678Z", hoja, &aviso), 0) << aviso;
+    return balas[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DesmotadoraLlevada, CorregirBalaEnHoja,
     ::testing::Values(
@@ -560,7 +603,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "vuelva a añadir las balas 01100019 y 01100020 a la SALIDA del 16/10/2023 (albarán A-17)"},
                  {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::BorrarHoja,
                   Acto::BorrarHoja, Acto::BorrarHoja, Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja,
-                  Acto::CrearHoja, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
+                  Acto::CrearHoja, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}},
+        // The same two sold in a lot by an entry of another product, which that product's book holds:
+        // its sheets let go of them too, before the raw-cotton book's.
+        CasoBala{"movida por una salida de otro producto",
+                 VendidaEnOtroProducto,
+                 {"del Libro de Productos de Desmotación de FIBRA CON ALTO CONTENIDO EN IMPUREZAS y del "
+                  "Libro de Contabilidad de Algodón Bruto, por este orden",
+                  "quite las balas 01100020 y 01100019 de la SALIDA del 16/10/2023 (albarán A-19)",
+                  "vuelva a añadir las balas 01100019 y 01100020 a la SALIDA del 16/10/2023 (albarán A-19)"},
+                 {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::SacarDeLote,
+                  Acto::SacarDeLote, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja,
+                  Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja, Acto::CrearHoja, Acto::VolverALote,
+                  Acto::VolverALote, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
     [](const ::testing::TestParamInfo<CasoBala>& i) { return "caso" + std::to_string(i.index); });
 
 // One bale on a sheet to delete: what is done to the kept gin first (returns the bale), the words the
