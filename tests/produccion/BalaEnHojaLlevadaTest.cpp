@@ -842,4 +842,54 @@ INSTANTIATE_TEST_SUITE_P(DesmotadoraLlevada, BalaLoteadaSinHoja, ::testing::Valu
                              return i.param ? std::string("corregir") : std::string("borrar");
                          });
 
+// A hundred of Friday's fibre bales typed on Monday, after Friday's sheet, its close and its daily file:
+// the sheet of that day asked again names them once, by their run, with its way; followed, Friday's
+// sheet takes every bale of the day and the gin closes Monday.
+TEST_F(BalaEnHojaLlevada, LasBalasTardiasSeNombranUnaVezYSuCaminoLlegaAlCierreSiguiente) {
+    const std::size_t aTiempo = BalasDelDia("1", 13).size();
+    gin->Balas("1", 100, F(13));
+    Hoy(16);
+    Mensajes();
+    const auto antes = Estado();
+    std::vector<vb::Fecha> cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cierres.push_back(dia);
+
+    const auto r = CrearHojaLibroBalas({true, TextoDia(F(13)), "1", "12345678Z"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Estado(), antes);
+    const std::string& t = r->texto;
+    const std::string balas = "Las balas 01100028 a 01100127: ";
+    ASSERT_NE(t.find(balas), std::string::npos) << t;
+    EXPECT_EQ(t.find(balas, t.find(balas) + 1), std::string::npos) << t;
+    EXPECT_EQ(t.find("La bala 011"), std::string::npos) << t;
+    EXPECT_LE(std::count(t.begin(), t.end(), '\n'), 5) << t;
+    ASSERT_FALSE(r->salidas.empty());
+    const std::string camino = vexadat::TextoSalida(r->salidas[0]);
+    ASSERT_FALSE(camino.empty());
+    EXPECT_NE(t.find(camino), std::string::npos) << t;
+    std::vector<Acto> tipos;
+    for (const auto& a : r->salidas[0].actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos, (std::vector<Acto>{Acto::BorrarHojasLibros, Acto::BorrarHoja, Acto::CrearHoja,
+                                        Acto::CrearHojasLibros}))
+        << camino;
+
+    for (const auto& a : r->salidas[0].actos) ASSERT_EQ(Hacer(a), "") << a.Frase();
+    // Friday's sheet holds every bale of the day; no bale of the stand is left on no sheet.
+    const std::string hoja =
+        Valor("SELECT Id_Hoja_Libro_Balas FROM Balas WHERE Id = " + ado::IdSql(BalasDelDia("1", 13).back()));
+    EXPECT_EQ(Valor("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas WHERE Id = " + hoja),
+              std::to_string(aTiempo + 100));
+    EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Hoja_Libro_Balas = 0 OR "
+                     "Id_Hoja_Libro_Balas IS NULL)"),
+              0);
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    Hoy(16);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
+
 }  // namespace
