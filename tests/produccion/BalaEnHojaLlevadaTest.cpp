@@ -6,6 +6,9 @@
 // day.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -27,6 +30,7 @@
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "productos/basContabilidadProductos.h"
+#include "productos/frmContabilidadProductos.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -882,6 +886,80 @@ TEST_F(BalaEnHojaLlevada, LasBalasTardiasSeNombranUnaVezYSuCaminoLlegaAlCierreSi
     EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Hoja_Libro_Balas = 0 OR "
                      "Id_Hoja_Libro_Balas IS NULL)"),
               0);
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    Hoy(16);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
+
+// On Monday the clerk types a seeds sale of Thursday, a day the seeds book has its sheets of: the editor
+// refuses it naming its way; followed, the sale is saved on its day, the book's sheets are made again
+// with it and the gin closes Monday.
+TEST_F(BalaEnHojaLlevada, UnApunteDeUnDiaConHojaSigueSuCaminoHastaElCierreSiguiente) {
+    std::vector<vb::Fecha> cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cierres.push_back(dia);
+    const auto hojas = Filas(
+        "SELECT Fecha, Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = "
+        "'S' ORDER BY Fecha");
+    const auto elegir = [](QComboBox* c, const std::string& texto) {
+        const int i = c->findText(QString::fromStdString(texto));
+        ASSERT_GE(i, 0) << texto;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    ModoGestionContabilidadProductos = "Añadir";
+    frmGestionContabilidadProductos e;
+    e.Load();
+    const auto guardar = [&] {
+        T(e.txtNumeroAlbaran, "V-7");
+        T(e.txtFecha, TextoDia(F(12)));
+        elegir(e.cboTipoProducto, "SEMILLAS");
+        elegir(e.cboOperacion, "SALIDA");
+        elegir(e.cboOrigen, "ORIGEN COMUNITARIO");
+        e.cboConcepto->setCurrentText("VENTA");
+        T(e.txtCantidad, "300");
+        Mensajes();
+        e.cmdAceptar->click();
+        return Mensajes();
+    };
+    const auto antes = Estado();
+    const auto dicho = guardar();
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-7'"), 0);
+    EXPECT_EQ(Estado(), antes);
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(707), 0), 0u) << texto;
+    const vexadat::CaminoSalida camino = SalidaAsientoConHoja(F(12), "S");
+    ASSERT_FALSE(camino.actos.empty());
+    EXPECT_NE(texto.find("Para guardarlo, por este orden, " + camino.Frases() + "."), std::string::npos)
+        << texto;
+    std::vector<Acto> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos,
+              (std::vector<Acto>{Acto::BorrarHojasLibros, Acto::GuardarApunte, Acto::CrearHojasLibros}))
+        << camino.Frases();
+
+    // Carried out: the sale saved again in its editor at its place in the way.
+    for (const auto& a : camino.actos) {
+        if (a.tipo != Acto::GuardarApunte) {
+            ASSERT_EQ(Hacer(a), "") << a.Frase();
+            continue;
+        }
+        const auto ahora = guardar();
+        EXPECT_EQ(ahora, std::vector<std::string>{}) << EnUnaLinea(ahora.empty() ? "" : ahora.back());
+        ASSERT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-7'"), 1);
+    }
+    // The book's sheets are the same days and numbers, Thursday's now with the sale.
+    EXPECT_EQ(Filas("SELECT Fecha, Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = 'S' "
+                    "ORDER BY Fecha"),
+              hojas);
+    EXPECT_EQ(Valor("SELECT Count(*) FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-7' AND "
+                    "Id_Libro_Productos <> 0"),
+              "1");
     std::vector<vb::Fecha> cerrados;
     for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
     EXPECT_EQ(cerrados, cierres);

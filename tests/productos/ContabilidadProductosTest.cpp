@@ -544,12 +544,14 @@ TEST_F(LibroProductos, UnAsientoDeUnDiaConHojaNombraSuCaminoYSeguidoSeAsienta) {
     ASSERT_EQ(Crear(Dia(2), "S", h2), 0);
     ASSERT_TRUE(vexa::HayHojaLibroProductos(Dia(1), "S"));
     const vexadat::CaminoSalida camino = vexa::SalidaAsientoConHoja(Dia(1), "S");
-    EXPECT_EQ(
-        vexadat::TextoSalida(camino),
-        "Antes, borre las hojas con fecha 01/11/2023 o posterior del Libro de Productos de Desmotación de " +
-            vexa::DescripcionTipoProducto("S") + ".");
-    ASSERT_EQ(camino.actos.size(), 1u);
+    EXPECT_EQ(camino.Frases(),
+              "borre las hojas con fecha 01/11/2023 o posterior del Libro de Productos de Desmotación de " +
+                  vexa::DescripcionTipoProducto("S") +
+                  ", guarde el apunte con \"Aceptar\" y vuelva a crear las de ese libro");
+    ASSERT_EQ(camino.actos.size(), 3u);
     ASSERT_EQ(camino.actos[0].tipo, vexadat::ActoSalida::Tipo::BorrarHojasLibros);
+    ASSERT_EQ(camino.actos[1].tipo, vexadat::ActoSalida::Tipo::GuardarApunte);
+    ASSERT_EQ(camino.actos[2].tipo, vexadat::ActoSalida::Tipo::CrearHojasLibros);
     // The act: the book's sheets from that day on deleted, the last first.
     EXPECT_EQ(vexa::BorrarHojaLibro(h2), 0);
     EXPECT_EQ(vexa::BorrarHojaLibro(h1), 0);
