@@ -288,6 +288,8 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
                    " con \"Modificar\" en " + ventana;
         case T::HacerFichero:
             return "vuelva a hacer " + fichero;
+        case T::GuardarApunte:
+            return "guarde el apunte con \"Aceptar\"";
     }
     return {};
 }

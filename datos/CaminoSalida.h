@@ -88,6 +88,8 @@ struct ActoSalida {
         // A stored text the files for the authority cannot carry.
         CorregirTexto,  // the field `campo` of `registro` corrected with "Modificar" in `ventana`
         HacerFichero,   // `fichero` made again
+        // The refused entry of a book saved again, as typed, once the way has made room for it.
+        GuardarApunte,
         // The loads deleted to be typed again (`yaBorradas`) that will not come back, dismissed in the
         // deliveries list ("Cargas borradas"): the books go on without them.
         DescartarBorradas,

@@ -9,6 +9,7 @@
 #include "produccion/basLibroBalasComun.h"
 #include "produccion/basStockBalas.h"
 #include "shell/Globales.h"
+#include "shell/basTraductores.h"
 #include "vb/Conversion.h"
 #include "vb/Texto.h"
 
@@ -29,6 +30,7 @@ struct Movimiento {
     double idLinea = 0;
     std::string tren, numero, asiento;
     vb::Fecha dia;
+    std::string producto;  // the entry's, whose book may hold it
 };
 
 // The lines of the sheet's bales in products entries no bale-book sheet made (gone out, come back), in
@@ -38,7 +40,8 @@ void MovimientosDeHoja(double idHoja, const std::string& producto, std::vector<M
     const vexadat::Lista despues = oContabilidadBalas->LeerLista(
         "SELECT Contabilidad_Balas.Id, Balas.Tren_Desmotado, Balas.Numero_Bala, "
         "Productos_Desmotacion.Entrada_Salida, Productos_Desmotacion.Numero_Albaran, "
-        "Productos_Desmotacion.Fecha_Asiento FROM Balas, Contabilidad_Balas, Productos_Desmotacion WHERE "
+        "Productos_Desmotacion.Fecha_Asiento, Productos_Desmotacion.Tipo_Producto FROM Balas, "
+        "Contabilidad_Balas, Productos_Desmotacion WHERE "
         "Balas.Id_Hoja_Libro_Balas = ? AND Contabilidad_Balas.Numero_Bala = ? & Balas.Tren_Desmotado & "
         "Balas.Numero_Bala AND Contabilidad_Balas.Tipo = ? AND Productos_Desmotacion.Id = "
         "Contabilidad_Balas.Id_Productos AND (Productos_Desmotacion.Id_Libro_Balas = 0 OR "
@@ -50,7 +53,8 @@ void MovimientosDeHoja(double idHoja, const std::string& producto, std::vector<M
         a.albaran = vb::Trim(vb::Texto((*despues)(4, j)));
         a.fecha = vb::DateValue(vb::CDate((*despues)(5, j)));
         movimientos.push_back({vb::CDbl((*despues)(0, j)), vb::Texto((*despues)(1, j)),
-                               vb::Texto((*despues)(2, j)), NombreAsiento(a), a.fecha});
+                               vb::Texto((*despues)(2, j)), NombreAsiento(a), a.fecha,
+                               vb::Texto((*despues)(6, j))});
     }
 }
 
@@ -62,14 +66,33 @@ ActoSalida DeBala(T tipo, const std::string& tren, const std::string& numero) {
     return a;
 }
 
-}  // namespace
+// True when the product's book has a sheet dated that day or later.
+bool HojaDeProductosDesde(const std::string& producto, vb::Fecha dia) {
+    return static_cast<bool>(oLibroProductosDesmotacion->LeerLista(
+        "SELECT Id FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = ? AND Fecha >= ? LIMIT 1",
+        {vb::Variant(producto), vb::Variant(vb::DateValue(dia))}));
+}
 
-std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
+// The stand's bale numbered after it, if any: the bale is then not the stand's last.
+std::optional<std::string> BalaSiguiente(const std::string& tren, const std::string& numero) {
+    const vexadat::Lista l = oBalas->LeerLista(
+        "SELECT Numero_Bala FROM Balas WHERE Numero_Bala > ? AND +Tren_Desmotado = ? ORDER BY Numero_Bala "
+        "LIMIT 1",
+        {vb::Variant(numero), vb::Variant(tren)});
+    if (!l) return std::nullopt;
+    return vb::Texto((*l)(0, 0));
+}
+
+// The way of a bale on a sheet: the sheets from its on go and come back around `acto` (the bale
+// corrected, or deleted); a deleted bale goes back to no lot and no entry, and a sheet it alone filled
+// is not made again.
+std::optional<CaminoSalida> SalidaBalaEnHoja(double idBala, T acto) {
     const vexadat::Lista bala =
         oBalas->LeerLista("SELECT Tren_Desmotado, Numero_Bala, Id_Hoja_Libro_Balas FROM Balas WHERE Id = ?",
                           {vb::Variant(idBala)});
     if (!bala || !Puesto((*bala)(2, 0))) return std::nullopt;
     const std::string tren = vb::Texto((*bala)(0, 0)), numero = vb::Texto((*bala)(1, 0));
+    const bool seBorra = acto == T::BorrarBala;
     const vexadat::Lista hoja = oHojasLibroBalas->LeerLista(
         "SELECT Numero_Hoja, Fecha_Creacion FROM Hojas_Libro_Balas WHERE Id = ?", {(*bala)(2, 0)});
     if (!hoja) return std::nullopt;
@@ -96,7 +119,12 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
         c.tren = tren;
         c.dia = b.dia;
         c.factoria = b.factoria;
-        crear.insert(crear.begin(), c);
+        bool sola = false;
+        if (seBorra && id == vb::CDbl((*bala)(2, 0)))
+            if (const vexadat::Lista deLaHoja = oBalas->LeerLista(
+                    "SELECT Id FROM Balas WHERE Id_Hoja_Libro_Balas = ? LIMIT 2", {vb::Variant(id)}))
+                sola = deLaHoja->Filas() == 1;
+        if (!sola) crear.insert(crear.begin(), c);
         enviada = enviada || Puesto((*hojas)(3, f));
         // A bale in a lot: out of it while its sheet goes, back once the sheet is made again.
         if (const vexadat::Lista loteadas = oBalas->LeerLista(
@@ -114,8 +142,12 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
     std::sort(sacar.begin(), sacar.end(), [](const ActoSalida& a, const ActoSalida& b) {
         return ValorNumeroBala(a.bala) < ValorNumeroBala(b.bala);
     });
-    std::vector<ActoSalida> volver = sacar;
-    for (auto& v : volver) v.tipo = T::VolverALote;
+    std::vector<ActoSalida> volver;
+    for (const auto& a : sacar)
+        if (!(seBorra && a.bala == numero)) {
+            volver.push_back(a);
+            volver.back().tipo = T::VolverALote;
+        }
     std::sort(movimientos.begin(), movimientos.end(),
               [](const Movimiento& a, const Movimiento& b) { return a.idLinea < b.idLinea; });
 
@@ -129,7 +161,24 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
         return camino;
     }
     if (deshacer) camino.actos.push_back(*deshacer);
-    const auto libros = LibrosTrasHojas(tren, numeroHoja, desde, TrenDelLibroBalas(true, tren));
+    auto libros = LibrosTrasHojas(tren, numeroHoja, desde, TrenDelLibroBalas(true, tren));
+    // An entry of another product that moved a bale is in its own product's book, whose sheets let
+    // go of it first too (before the raw-cotton book's, deleted last).
+    for (const auto& m : movimientos) {
+        const std::string libro =
+            "Libro de Productos de Desmotación de " + DescripcionTipoProducto(m.producto);
+        if (m.producto.empty() || (libros && std::find(libros->libros.begin(), libros->libros.end(), libro) !=
+                                                 libros->libros.end()))
+            continue;
+        if (!HojaDeProductosDesde(m.producto, m.dia)) continue;
+        if (!libros) {
+            libros.emplace(ActoSalida{T::BorrarHojasLibros});
+            libros->dia = desde;
+        }
+        auto algodon = std::find(libros->libros.begin(), libros->libros.end(),
+                                 std::string("Libro de Contabilidad de Algodón Bruto"));
+        libros->libros.insert(algodon, libro);
+    }
     if (libros) camino.actos.push_back(*libros);
     // The latest movement first, as each entry lets its bale go only once none after it holds it.
     for (auto m = movimientos.rbegin(); m != movimientos.rend(); ++m) {
@@ -140,10 +189,11 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
     }
     camino.actos.insert(camino.actos.end(), sacar.begin(), sacar.end());
     camino.actos.insert(camino.actos.end(), borrar.begin(), borrar.end());
-    camino.actos.push_back(DeBala(T::ModificarBala, tren, numero));
+    camino.actos.push_back(DeBala(acto, tren, numero));
     camino.actos.insert(camino.actos.end(), crear.begin(), crear.end());
     camino.actos.insert(camino.actos.end(), volver.begin(), volver.end());
     for (const auto& m : movimientos) {
+        if (seBorra && m.tren == tren && m.numero == numero) continue;
         ActoSalida v = DeBala(T::VolverAAsiento, m.tren, m.numero);
         v.registro = m.asiento;
         v.dia = m.dia;
@@ -161,23 +211,109 @@ std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
     return camino;
 }
 
-std::optional<RechazoHoja> RechazoCorregirBalaEnHoja(double idBala) {
-    const auto camino = SalidaCorregirBalaEnHoja(idBala);
-    if (!camino) return std::nullopt;
+// "La bala X está en la hoja N del Libro de Balas del tren T, del D", or nothing.
+std::string DondeEsta(double idBala) {
     const vexadat::Lista l = oBalas->LeerLista(
         "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Hojas_Libro_Balas.Numero_Hoja, "
         "Hojas_Libro_Balas.Fecha_Creacion FROM Balas, Hojas_Libro_Balas WHERE Balas.Id = ? AND "
         "Hojas_Libro_Balas.Id = Balas.Id_Hoja_Libro_Balas",
         {vb::Variant(idBala)});
+    if (!l) return {};
+    return "La bala " + CodigoBala(vb::Texto((*l)(0, 0)), vb::Texto((*l)(1, 0))) + " está en la hoja " +
+           vb::Texto((*l)(2, 0)) + " del Libro de Balas del tren " + vb::Texto((*l)(0, 0)) + ", del " +
+           TextoFecha(vb::DateValue(vb::CDate((*l)(3, 0))));
+}
+
+}  // namespace
+
+std::optional<CaminoSalida> SalidaCorregirBalaEnHoja(double idBala) {
+    return SalidaBalaEnHoja(idBala, T::ModificarBala);
+}
+
+std::optional<CaminoSalida> SalidaBorrarBalaEnHoja(double idBala) {
+    const vexadat::Lista bala = oBalas->LeerLista(
+        "SELECT Tren_Desmotado, Numero_Bala FROM Balas WHERE Id = ?", {vb::Variant(idBala)});
+    if (!bala) return std::nullopt;
+    const std::string tren = vb::Texto((*bala)(0, 0)), numero = vb::Texto((*bala)(1, 0));
+    // A bale before others of its stand leaves a gap no sheet gets past: the books could never take
+    // the later ones again.
+    if (const auto siguiente = BalaSiguiente(tren, numero)) {
+        if (!BalaEnHojaLibroBalas(idBala)) return std::nullopt;
+        CaminoSalida camino;
+        camino.quien = "Ninguna acción del programa puede borrarla: no es la última bala del tren " + tren +
+                       " (le sigue la " + CodigoBala(tren, *siguiente) +
+                       ") y dejaría un hueco que ninguna hoja del Libro de Balas puede saltar.";
+        return camino;
+    }
+    return SalidaBalaEnHoja(idBala, T::BorrarBala);
+}
+
+std::optional<RechazoHoja> RechazoBorrarBalaEnHoja(double idBala) {
+    if (!BalaEnHojaLibroBalas(idBala)) return std::nullopt;
+    const auto camino = SalidaBorrarBalaEnHoja(idBala);
+    if (!camino) return std::nullopt;
+    RechazoHoja r{215, {}, FocoHoja::Ninguno};
+    const std::string donde = DondeEsta(idBala);
+    if (camino->actos.empty()) {
+        // The bale stays: if a figure of it is wrong, the correction's way mends it.
+        r.texto = camino->quien;
+        if (const auto corregir = SalidaCorregirBalaEnHoja(idBala); corregir && !corregir->actos.empty()) {
+            r.texto += " Si un dato suyo está mal, corríjala: por este orden, " + corregir->Frases() + ".";
+            r.salidas.push_back(*corregir);
+        }
+        if (!donde.empty()) r.texto += "\n" + donde + ".";
+        return r;
+    }
+    r.texto = "Para borrarla, por este orden, " + camino->Frases() + "." +
+              (camino->quien.empty() ? "" : " " + camino->quien);
+    if (!donde.empty()) r.texto += "\n" + donde + ".";
+    r.salidas.push_back(*camino);
+    return r;
+}
+
+std::optional<CaminoSalida> SalidaBalaEnLote(double idBala, bool corregir) {
+    const vexadat::Lista l = oBalas->LeerLista(
+        "SELECT Balas.Tren_Desmotado, Balas.Numero_Bala, Lotes.Tren_Desmotado, Lotes.Numero_Lote FROM Balas, "
+        "Lotes WHERE Balas.Id = ? AND Balas.Id_Lote <> 0 AND Lotes.Id = Balas.Id_Lote",
+        {vb::Variant(idBala)});
+    if (!l) return std::nullopt;
+    const std::string tren = vb::Texto((*l)(0, 0)), numero = vb::Texto((*l)(1, 0));
+    CaminoSalida camino;
+    ActoSalida sacar = DeBala(T::SacarDeLote, tren, numero);
+    sacar.lote = CodigoLote((*l)(2, 0), (*l)(3, 0));
+    camino.actos.push_back(sacar);
+    camino.actos.push_back(DeBala(corregir ? T::ModificarBala : T::BorrarBala, tren, numero));
+    if (corregir) {
+        sacar.tipo = T::VolverALote;
+        camino.actos.push_back(sacar);
+    }
+    return camino;
+}
+
+std::optional<RechazoHoja> RechazoBalaEnLote(double idBala, bool corregir) {
+    const auto camino = SalidaBalaEnLote(idBala, corregir);
+    if (!camino) return std::nullopt;
+    const vexadat::Lista l = oBalas->LeerLista("SELECT Tren_Desmotado, Numero_Bala FROM Balas WHERE Id = ?",
+                                               {vb::Variant(idBala)});
+    RechazoHoja r{214, {}, FocoHoja::Ninguno};
+    // The message names the bale; the way follows it.
+    r.texto =
+        "Bala Número: " + (l ? CodigoBala(vb::Texto((*l)(0, 0)), vb::Texto((*l)(1, 0))) : std::string()) +
+        "\n" + camino->Oracion() + ".";
+    r.salidas.push_back(*camino);
+    return r;
+}
+
+std::optional<RechazoHoja> RechazoCorregirBalaEnHoja(double idBala) {
+    const auto camino = SalidaCorregirBalaEnHoja(idBala);
+    if (!camino) return std::nullopt;
     RechazoHoja r{215, {}, FocoHoja::Ninguno};
     // The way first, so the box shows it before anything else.
     r.texto = camino->actos.empty() ? camino->quien
                                     : "Para corregirla, por este orden, " + camino->Frases() + "." +
                                           (camino->quien.empty() ? "" : " " + camino->quien);
-    if (l)
-        r.texto += "\nLa bala " + CodigoBala(vb::Texto((*l)(0, 0)), vb::Texto((*l)(1, 0))) +
-                   " está en la hoja " + vb::Texto((*l)(2, 0)) + " del Libro de Balas del tren " +
-                   vb::Texto((*l)(0, 0)) + ", del " + TextoFecha(vb::DateValue(vb::CDate((*l)(3, 0)))) +
+    if (const std::string donde = DondeEsta(idBala); !donde.empty())
+        r.texto += "\n" + donde +
                    ", que imprimió su fecha, turno, humedad y peso: solo un texto que ningún fichero puede "
                    "llevar se corrige sin ese camino.";
     r.salidas.push_back(*camino);

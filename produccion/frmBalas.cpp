@@ -147,23 +147,17 @@ bool frmBalas::LeerBala(int fila) {
 }
 
 std::int16_t frmBalas::Bloqueo(int fila, bool corregir) {
-    const std::string codigo = vb::Texto(grdBalas->Valor(fila, "NumeroBala"));
     const double id = vb::CDbl(grdBalas->Valor(fila, "Id"));
-    // A bale on a sheet is in the book and stays as it is: a correction is told the way that takes the
-    // sheets from it first (its lot's acts among them). One on no sheet, even of a day that has its
-    // sheet, is on none and can be corrected or deleted.
-    if (corregir)
-        if (const auto r = RechazoCorregirBalaEnHoja(id)) {
-            MostrarRechazo(*r);
-            return 215;
-        }
-    if (!vb::Texto(grdBalas->Valor(fila, "NumeroLote")).empty()) {
-        MostrarMensaje(214, "Bala Número: " + codigo);
-        return 214;
-    }
-    if (BalaEnHojaLibroBalas(id)) {
-        MostrarMensaje(215);
+    // A bale on a sheet is in the book and stays as it is: the refusal tells the way that takes the
+    // sheets from it first (its lot's acts among them). One in a lot leaves it first. One on no sheet,
+    // even of a day that has its sheet, is on none and can be corrected or deleted.
+    if (const auto r = corregir ? RechazoCorregirBalaEnHoja(id) : RechazoBorrarBalaEnHoja(id)) {
+        MostrarRechazo(*r);
         return 215;
+    }
+    if (const auto r = RechazoBalaEnLote(id, corregir)) {
+        MostrarRechazo(*r);
+        return 214;
     }
     return 0;
 }
@@ -239,15 +233,15 @@ void frmBalas::AccionBorrar() {
             // The list may be old: under the write lock the bale is read again, and one that another
             // workstation has put in a lot or on a sheet since stays (told once the lock is released).
             std::int16_t rechazo = 0;
-            std::string extra, aviso;
+            std::string aviso;
+            const double id = vb::CDbl(grdBalas->Valor(f, "Id"));
             {
                 ado::Transaccion t(*ConexionBD);
-                if (!oBalas->LeerPorId(vb::CDbl(grdBalas->Valor(f, "Id")))) continue;
-                if (oBalas->IdLote() != 0) {
-                    rechazo = 214;
-                    extra = "Bala Número: " + vb::Texto(grdBalas->Valor(f, "NumeroBala"));
-                } else if (oBalas->IdHojaLibroBalas() != 0) {
+                if (!oBalas->LeerPorId(id)) continue;
+                if (oBalas->IdHojaLibroBalas() != 0) {
                     rechazo = 215;
+                } else if (oBalas->IdLote() != 0) {
+                    rechazo = 214;
                 } else {
                     // The bale record's own refusal (a day the close has made final) is told, and the
                     // other bales chosen go on.
@@ -260,7 +254,14 @@ void frmBalas::AccionBorrar() {
                     }
                 }
             }
-            if (rechazo) MostrarMensaje(rechazo, extra);
+            // Its way is read once the lock is released, as the bale stands then.
+            if (rechazo) {
+                const auto r = rechazo == 215 ? RechazoBorrarBalaEnHoja(id) : RechazoBalaEnLote(id, false);
+                if (r)
+                    MostrarRechazo(*r);
+                else
+                    MostrarMensaje(rechazo);
+            }
             if (!aviso.empty()) ventanas::Avisar(aviso, ventanas::vbExclamation);
         }
     });

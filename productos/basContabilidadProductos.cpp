@@ -72,9 +72,11 @@ bool EsEntrada(const std::string& operacion) {
     return operacion == "E" || operacion == "M";
 }
 
-void ComprobarDiaAbierto(const char* fuente) {
+void ComprobarAsientoAbierto(const char* fuente) {
     if (AsientoEnDiaCerrado(oProductosDesmotacion->FechaAsiento()))
         Rechazar(fuente, TextoDiaCerrado("acción"));
+    // An entry a products-book sheet printed keeps its bales: the sheet goes first, whatever the path.
+    if (oProductosDesmotacion->IdLibroProductos() != 0) Rechazar(fuente, TextoMensaje(709));
 }
 
 }  // namespace
@@ -139,9 +141,26 @@ vexadat::CaminoSalida SalidaAsientoConHoja(const vb::Fecha& fecha, const std::st
         "AND Fecha >= ?",
         {vb::Variant(tipoProducto), vb::Variant(vb::DateValue(fecha))});
     if (Filas(hojas) == 0) return {};
-    return vexadat::BorrarHojasDesde(
-        *ConexionBD, (*hojas)(0, 0), vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0,
-        "Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipoProducto));
+    const std::string libro = "Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipoProducto);
+    vexadat::CaminoSalida camino = vexadat::BorrarHojasDesde(
+        *ConexionBD, (*hojas)(0, 0), vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0, libro);
+    // Once the sheets are gone the entry is saved, then the book's sheets and the closes are made again
+    // with it.
+    const auto borrar = std::find_if(camino.actos.begin(), camino.actos.end(), [](const auto& a) {
+        return a.tipo == vexadat::ActoSalida::Tipo::BorrarHojasLibros;
+    });
+    if (borrar == camino.actos.end()) return camino;
+    vexadat::ActoSalida crear{vexadat::ActoSalida::Tipo::CrearHojasLibros};
+    crear.dia = borrar->dia;
+    crear.libros = {libro};
+    const std::optional<vexadat::ActoSalida> deshacer =
+        camino.actos.front().tipo == vexadat::ActoSalida::Tipo::DeshacerCierres
+            ? std::optional<vexadat::ActoSalida>(camino.actos.front())
+            : std::nullopt;
+    camino.actos.push_back({vexadat::ActoSalida::Tipo::GuardarApunte});
+    camino.actos.push_back(std::move(crear));
+    if (deshacer) camino.actos.push_back(vexadat::CerrarDeNuevo(*deshacer));
+    return camino;
 }
 
 int MensajeAsientoProtegido(bool borrar) {
@@ -327,7 +346,7 @@ void RepartirPesoAsiento(double idAsiento) {
 void AnadirLineaBala(double idAsiento, const std::string& numeroBala, const std::string& origen) {
     ado::Transaccion t(*ConexionBD);
     LeerAsiento(idAsiento, "AnadirLineaBala");
-    ComprobarDiaAbierto("AnadirLineaBala");
+    ComprobarAsientoAbierto("AnadirLineaBala");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string tipo = oProductosDesmotacion->TipoProducto();
     const std::string codigo = vb::UCase(numeroBala);
@@ -354,7 +373,7 @@ std::vector<RechazoBala> AnadirLotesSalida(double idAsiento, const std::vector<d
     std::vector<RechazoBala> rechazos;
     ado::Transaccion t(*ConexionBD);
     LeerAsiento(idAsiento, "AnadirLotesSalida");
-    ComprobarDiaAbierto("AnadirLotesSalida");
+    ComprobarAsientoAbierto("AnadirLotesSalida");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     const std::string origenProduccion = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
     std::int32_t anadidas = 0;
@@ -409,7 +428,7 @@ void BorrarLineaBala(double idLinea) {
     const std::string origen = oContabilidadBalas->Origen();
     const double peso = oContabilidadBalas->Peso();
     LeerAsiento(idAsiento, "BorrarLineaBala");
-    ComprobarDiaAbierto("BorrarLineaBala");
+    ComprobarAsientoAbierto("BorrarLineaBala");
     const std::string operacion = oProductosDesmotacion->EntradaSalida();
     MoverStockAlQuitar(idLinea, codigo, tipo, origen, peso, operacion, "BorrarLineaBala");
     oContabilidadBalas->LeerPorId(idLinea, true);

@@ -449,8 +449,14 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
             !motivo.empty())
             return ventanas::RechazarCampo(txtFecha, motivo), false;
     const std::string tipo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
-    if (HayHojaLibroProductos(*fecha, tipo))
-        return MostrarMensaje(707, vexadat::TextoSalida(SalidaAsientoConHoja(*fecha, tipo))), falla(txtFecha);
+    if (HayHojaLibroProductos(*fecha, tipo)) {
+        const vexadat::CaminoSalida camino = SalidaAsientoConHoja(*fecha, tipo);
+        return MostrarMensaje(707, camino.actos.empty()
+                                       ? vexadat::TextoSalida(camino)
+                                       : "Para guardarlo, por este orden, " + camino.Frases() + "." +
+                                             (camino.quien.empty() ? "" : " " + camino.quien)),
+               falla(txtFecha);
+    }
     // An entry can be moved neither into a closed period nor out of one.
     const bool cerrado =
         AsientoEnDiaCerrado(*fecha) || (ModoGestionContabilidadProductos == "Modificar" &&

@@ -11,3 +11,5 @@ CREATE TABLE Contabilidad_Algodon (
     Fecha_Modificacion    DATETIME
 );
 CREATE INDEX Contabilidad_Algodon_Id_Libro_Contabilidad ON Contabilidad_Algodon (Id_Libro_Contabilidad);
+-- The movement a register sheet or a bale-book sheet posted, read when the sheet is deleted.
+CREATE INDEX Contabilidad_Algodon_Id_Relacion_Entrada ON Contabilidad_Algodon (Id_Relacion_Entrada);

@@ -18,5 +18,7 @@ CREATE TABLE Productos_Desmotacion (
     Fecha_Modificacion DATETIME
 );
 CREATE INDEX Productos_Desmotacion_Id_Libro_Productos ON Productos_Desmotacion (Id_Libro_Productos);
+-- The entries a bale-book sheet posted, read when the sheet or a bale on it is deleted or corrected.
+CREATE INDEX Productos_Desmotacion_Id_Libro_Balas ON Productos_Desmotacion (Id_Libro_Balas);
 -- The look-up of whether a party is named here, before he is deleted.
 CREATE INDEX Productos_Desmotacion_Id_Tercero ON Productos_Desmotacion (Id_Tercero);

@@ -6,6 +6,9 @@
 // day.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QPushButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -27,6 +30,7 @@
 #include "produccion/frmBalas.h"
 #include "produccion/frmGestionBalas.h"
 #include "productos/basContabilidadProductos.h"
+#include "productos/frmContabilidadProductos.h"
 #include "registro/basRegistro.h"
 #include "registro/frmLibroContabilidadAlgodon.h"
 #include "shell/Globales.h"
@@ -149,6 +153,45 @@ public:
         return Mensajes();
     }
 
+    // The list's "Borrar" over the bale, the clerk answering yes: what it said after the question.
+    std::vector<std::string> Borrar(double idBala) {
+        frmBalas w;
+        w.Load();
+        int fila = -1;
+        for (int f = 0; f < w.grdBalas->Filas(); ++f)
+            if (vb::CDbl(w.grdBalas->Valor(f, "Id")) == idBala) fila = f;
+        EXPECT_GE(fila, 0);
+        w.grdBalas->FilaActual(fila);
+        w.grdBalas->LimpiarSeleccionFilas();
+        w.grdBalas->SeleccionarFila(fila);
+        Mensajes();
+        ui->ResponderMsgBox(ventanas::vbYes);
+        w.AccionBorrar();
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+        auto dicho = Mensajes();
+        if (!dicho.empty()) dicho.erase(dicho.begin());  // the question
+        return dicho;
+    }
+    // A lot of those bales, made on Monday.
+    double Lote(const std::vector<double>& balas) {
+        auto& l = *oLotes;
+        l.LimpiarCampos();
+        l.TrenDesmotado("1");
+        l.NumeroLote(SiguienteNumeroLote("0"));
+        l.TipoBala("0");
+        l.FechaCreacion(F(16));
+        l.Peso(0);
+        l.NumeroBalas(0);
+        l.Grado("11");
+        l.SistemaDesmotado("S");
+        l.IdTerceroDesmotadora(idFirmante);
+        l.NumeroPaquete(0);
+        l.NumeroPaqueteSSCC(0);
+        l.Añadir(true);
+        EXPECT_EQ(AnadirBalasALote(l.Id(), balas, true).anadidas, static_cast<int>(balas.size()));
+        return l.Id();
+    }
+
     // ---- the acts of the way, each through the routine its window calls
 
     std::string Hacer(const vexadat::ActoSalida& a) {
@@ -212,17 +255,39 @@ public:
                 if (linea == 0) return "no hay tal línea";
                 asientos[a.tren + a.bala] =
                     Id("SELECT Id_Productos FROM Contabilidad_Balas WHERE Id = " + ado::IdSql(linea));
-                BorrarLineaBala(linea);
+                try {
+                    BorrarLineaBala(linea);
+                } catch (const vb::ErrorVB& e) {
+                    return "rechazada: " + EnUnaLinea(e.descripcion);
+                }
                 return {};
             }
             case Acto::VolverAAsiento: {
                 const auto s = asientos.find(a.tren + a.bala);
                 if (s == asientos.end()) return "no se quitó de ningún asiento";
-                if (const auto r = ValidarBalaStock(a.factoria + a.tren + a.bala, OrigenTren(a.tren),
-                                                    ProductoLibroBalas(TrenDelLibroBalas(true, a.tren)), "S"))
-                    return "rechazada: " + r->texto;
-                AnadirLineaBala(s->second, a.factoria + a.tren + a.bala, OrigenTren(a.tren));
-                return {};
+                const std::string codigo = a.factoria + a.tren + a.bala;
+                const auto enAsiento = [&] {
+                    return Contar("SELECT Id FROM Contabilidad_Balas WHERE Id_Productos = " +
+                                  ado::IdSql(s->second) + " AND Numero_Bala = '" + codigo + "'") > 0;
+                };
+                const std::string letra = ProductoLibroBalas(TrenDelLibroBalas(true, a.tren));
+                try {
+                    if (Valor("SELECT Tipo_Producto FROM Productos_Desmotacion WHERE Id = " +
+                              ado::IdSql(s->second)) == letra) {
+                        if (const auto r = ValidarBalaStock(codigo, OrigenTren(a.tren), letra, "S"))
+                            return "rechazada: " + r->texto;
+                        AnadirLineaBala(s->second, codigo, OrigenTren(a.tren));
+                    } else if (!enAsiento()) {
+                        // An entry of another product took the bale with its lot, and takes it again
+                        // so (the lot's other bales with it, once they are back in it).
+                        const double lote = Id("SELECT Id_Lote" + bala);
+                        if (lote == 0) return "la bala no está en ningún lote que añadir";
+                        AnadirLotesSalida(s->second, {lote}, OrigenTren(a.tren));
+                    }
+                } catch (const vb::ErrorVB& e) {
+                    return "rechazada: " + EnUnaLinea(e.descripcion);
+                }
+                return enAsiento() ? std::string() : "la bala no vuelve al asiento";
             }
             case Acto::SacarDeLote:
             case Acto::VolverALote: {
@@ -301,6 +366,14 @@ public:
                         return "el fichero del " + TextoDia(c) + ": " + dicho;
                 }
                 return {};
+            case Acto::BorrarBala: {
+                const double id = Id("SELECT Id" + bala);
+                if (id == 0) return "no hay tal bala";
+                const auto dicho = Borrar(id);
+                if (Contar("SELECT Id" + bala))
+                    return "la bala no se borra: " + (dicho.empty() ? "" : EnUnaLinea(dicho.back()));
+                return {};
+            }
             default:
                 return "acto que esta prueba no sabe hacer: " + a.Frase();
         }
@@ -355,18 +428,12 @@ TEST_P(CorregirBalaEnHoja, NombraSuCaminoYLlevaALaCorreccionYAlCierreSiguiente) 
     EXPECT_EQ(Estado(), antes);
     const std::string texto = EnUnaLinea(dicho[0]);
     EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
-    // The way is read through indexes, whatever the season has stored; the by-products the sheets
-    // posted are still looked up over every products entry, as the sheet's deletion does.
+    // The way is read through indexes, whatever the season has stored.
     std::optional<vexadat::CaminoSalida> camino;
     {
         ado::RegistroSentencias registro(*ConexionBD);
         camino = SalidaCorregirBalaEnHoja(id);
-        std::vector<std::string> sentencias = registro.Sentencias();
-        std::erase_if(sentencias, [](const std::string& s) {
-            return s.starts_with(
-                "SELECT DISTINCT Tipo_Producto FROM Productos_Desmotacion WHERE Id_Libro_Productos");
-        });
-        EXPECT_EQ(comun::Recorridos(*ConexionBD, sentencias), "");
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
     }
     ASSERT_TRUE(camino);
     const std::string frases = camino->Frases();
@@ -459,6 +526,35 @@ double Vendida(BalaEnHojaLlevada& p) {
     return balas[0];
 }
 
+// A sale of high-impurity fibre on Monday that took a lot of Wednesday's first two fibre bales (as the
+// routine that adds lots to a sale, or a products package, stores it), booked at once in its own book:
+// the way deletes that sheet too, and Monday's evening makes it again.
+double VendidaEnOtroProducto(BalaEnHojaLlevada& p) {
+    const auto balas = p.BalasDelDia("1", 11);
+    const double lote = p.Lote({balas[0], balas[1]});
+    auto& e = *oProductosDesmotacion;
+    e.LimpiarCampos();
+    e.NumeroAlbaran("A-19");
+    e.FechaAsiento(F(16));
+    e.EntradaSalida("S");
+    e.TipoProducto("G");
+    e.Concepto("VENTA");
+    e.Produccion("P");
+    e.Cantidad(400);
+    e.CantidadOrigen(400);
+    e.OrigenProduccion("01");
+    e.NumeroBalas(0);
+    e.IdLibroBalas(0);
+    e.IdLibroProductos(0);
+    e.IdTercero(0);
+    e.Añadir(true);
+    EXPECT_TRUE(AnadirLotesSalida(e.Id(), {lote}, "P").empty());
+    double hoja = 0;
+    std::string aviso;
+    EXPECT_EQ(CrearHojaLibro(F(16), "G", "12345678Z", hoja, &aviso), 0) << aviso;
+    return balas[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(
     DesmotadoraLlevada, CorregirBalaEnHoja,
     ::testing::Values(
@@ -511,7 +607,367 @@ INSTANTIATE_TEST_SUITE_P(
                   "vuelva a añadir las balas 01100019 y 01100020 a la SALIDA del 16/10/2023 (albarán A-17)"},
                  {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::BorrarHoja,
                   Acto::BorrarHoja, Acto::BorrarHoja, Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja,
-                  Acto::CrearHoja, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
+                  Acto::CrearHoja, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}},
+        // The same two sold in a lot by an entry of another product, which that product's book holds:
+        // its sheets let go of them too, before the raw-cotton book's.
+        CasoBala{"movida por una salida de otro producto",
+                 VendidaEnOtroProducto,
+                 {"del Libro de Productos de Desmotación de FIBRA CON ALTO CONTENIDO EN IMPUREZAS y del "
+                  "Libro de Contabilidad de Algodón Bruto, por este orden",
+                  "quite las balas 01100020 y 01100019 de la SALIDA del 16/10/2023 (albarán A-19)",
+                  "vuelva a añadir las balas 01100019 y 01100020 a la SALIDA del 16/10/2023 (albarán A-19)"},
+                 {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::SacarDeLote,
+                  Acto::SacarDeLote, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja,
+                  Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja, Acto::CrearHoja, Acto::VolverALote,
+                  Acto::VolverALote, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
     [](const ::testing::TestParamInfo<CasoBala>& i) { return "caso" + std::to_string(i.index); });
+
+// One bale on a sheet to delete: what is done to the kept gin first (returns the bale), the words the
+// refusal must say and the acts of its way, in order.
+class BorrarBalaEnHoja : public BalaEnHojaLlevada, public ::testing::WithParamInterface<CasoBala> {};
+
+TEST_P(BorrarBalaEnHoja, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
+    const CasoBala& c = GetParam();
+    const double id = c.preparar(*this);
+    ASSERT_NE(id, 0);
+    const std::string codigo = Codigo(id);
+    const std::string sinElla = " WHERE Id <> " + ado::IdSql(id) + " AND Id_Lote <> 0 ORDER BY Id";
+    const auto lotes = Filas("SELECT Id, Id_Lote FROM Balas" + sinElla);
+    const std::string salidas =
+        "SELECT Numero_Bala, Id_Productos FROM Contabilidad_Balas WHERE Id_Productos IN (SELECT Id FROM "
+        "Productos_Desmotacion WHERE Entrada_Salida = 'S') AND Numero_Bala <> '" +
+        codigo + "' ORDER BY Id";
+    const auto lineas = Filas(salidas);
+    const auto antes = Estado();
+    std::vector<vb::Fecha> cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cierres.push_back(dia);
+
+    // Refused in the list, naming the way first; nothing written.
+    const auto dicho = Borrar(id);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(Estado(), antes);
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
+    std::optional<vexadat::CaminoSalida> camino;
+    {
+        ado::RegistroSentencias registro(*ConexionBD);
+        camino = SalidaBorrarBalaEnHoja(id);
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
+    }
+    ASSERT_TRUE(camino);
+    const std::string frases = camino->Frases();
+    EXPECT_LT(texto.find("Para borrarla, por este orden, " + frases + "."), texto.find(" está en la hoja "))
+        << texto;
+    for (const auto& d : c.dice) EXPECT_NE(texto.find(d), std::string::npos) << texto << "\n  no dice: " << d;
+    std::vector<Acto> tipos;
+    for (const auto& a : camino->actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos, c.actos) << frases;
+
+    // Carried out: the deletion goes through the list at its place in the way.
+    for (std::size_t k = 0; k < camino->actos.size(); ++k)
+        ASSERT_EQ(Hacer(camino->actos[k]), "") << "acto " << k + 1 << ": " << camino->actos[k].Frase();
+    EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id = " + ado::IdSql(id)), 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Stock_Balas WHERE Numero_Bala = '" + codigo + "'"), 0);
+    // The other bales are back in their lots and entries; the books agree.
+    EXPECT_EQ(Filas("SELECT Id, Id_Lote FROM Balas" + sinElla), lotes);
+    EXPECT_EQ(Filas(salidas), lineas);
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    // The gin goes on: Monday's loads, bales, sheets, close and daily file.
+    Hoy(16);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
+
+// A sale of Friday's last two fibre bales, booked on Monday.
+double UltimasVendidas(BalaEnHojaLlevada& p) {
+    const auto balas = p.BalasDelDia("1", 13);
+    auto& e = *oProductosDesmotacion;
+    e.LimpiarCampos();
+    e.NumeroAlbaran("A-18");
+    e.FechaAsiento(F(16));
+    e.EntradaSalida("S");
+    e.TipoProducto("F");
+    e.Concepto("VENTA");
+    e.Produccion("P");
+    e.Cantidad(400);
+    e.CantidadOrigen(400);
+    e.OrigenProduccion("01");
+    e.NumeroBalas(0);
+    e.IdLibroBalas(0);
+    e.IdLibroProductos(0);
+    e.IdTercero(0);
+    e.Añadir(true);
+    const double asiento = e.Id();
+    for (std::size_t i = balas.size() - 2; i < balas.size(); ++i)
+        AnadirLineaBala(asiento, p.Codigo(balas[i]), "P");
+    return balas.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesmotadoraLlevada, BorrarBalaEnHoja,
+    ::testing::Values(
+        // Friday's last fibre bale, the stand's last: its sheet goes and comes back without it.
+        CasoBala{"la última del tren",
+                 [](BalaEnHojaLlevada& p) { return p.BalasDelDia("1", 13).back(); },
+                 {"borre en el Libro de Balas la hoja 0009 del tren 1, borre la bala 01100027, haga la hoja "
+                  "del Libro de Balas del tren 1 del 13/10/2023 y vuelva a crear las de esos libros.",
+                  "La bala 01100027 está en la hoja 0009 del Libro de Balas del tren 1, del 13/10/2023"},
+                 {Acto::BorrarHojasLibros, Acto::BorrarHoja, Acto::BorrarBala, Acto::CrearHoja,
+                  Acto::CrearHojasLibros}},
+        // In a lot with the bale before it: both out, only that one back.
+        CasoBala{"la última, en un lote",
+                 [](BalaEnHojaLlevada& p) {
+                     const auto balas = p.BalasDelDia("1", 13);
+                     p.Lote({balas[balas.size() - 2], balas.back()});
+                     return balas.back();
+                 },
+                 {"saque las balas 01100026 y 01100027 del lote 011001",
+                  "vuelva a meter la bala 01100026 en el lote 011001"},
+                 {Acto::BorrarHojasLibros, Acto::SacarDeLote, Acto::SacarDeLote, Acto::BorrarHoja,
+                  Acto::BorrarBala, Acto::CrearHoja, Acto::VolverALote, Acto::CrearHojasLibros}},
+        // Sold on Monday with the bale before it: both taken out of the sale, only that one back.
+        CasoBala{"la última, vendida",
+                 UltimasVendidas,
+                 {"quite las balas 01100027 y 01100026 de la SALIDA del 16/10/2023 (albarán A-18)",
+                  "vuelva a añadir la bala 01100026 a la SALIDA del 16/10/2023 (albarán A-18)"},
+                 {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::BorrarHoja,
+                  Acto::BorrarBala, Acto::CrearHoja, Acto::VolverAAsiento, Acto::CrearHojasLibros}},
+        // Monday's only bale of stand 1, alone on its sheet: the sheet is not made again.
+        CasoBala{"sola en su hoja",
+                 [](BalaEnHojaLlevada& p) {
+                     p.Hoy(16);
+                     p.gin->Balas("1", 1, F(16));
+                     EXPECT_FALSE(CrearHojaLibroBalas({true, TextoDia(F(16)), "1", "12345678Z"}));
+                     p.Mensajes();
+                     return p.BalasDelDia("1", 16).back();
+                 },
+                 {"Para borrarla, por este orden, borre en el Libro de Balas la hoja 0010 del tren 1 y borre "
+                  "la bala 01100028."},
+                 {Acto::BorrarHoja, Acto::BorrarBala}}),
+    [](const ::testing::TestParamInfo<CasoBala>& i) { return "caso" + std::to_string(i.index); });
+
+// A bale other bales of its stand follow cannot go: the gap would keep every later sheet out. The
+// refusal says so and gives the correction's way instead; nothing is written.
+TEST_F(BalaEnHojaLlevada, BorrarUnaBalaDelMedioNombraElCaminoDeCorregirla) {
+    const double id = BalasDelDia("1", 10).back();
+    const auto antes = Estado();
+    const auto dicho = Borrar(id);
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(Estado(), antes);
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
+    const auto camino = SalidaBorrarBalaEnHoja(id);
+    ASSERT_TRUE(camino);
+    EXPECT_TRUE(camino->actos.empty());
+    EXPECT_NE(texto.find("Ninguna acción del programa puede borrarla: no es la última bala del tren 1 (le "
+                         "sigue la 01100019)"),
+              std::string::npos)
+        << texto;
+    const auto corregir = SalidaCorregirBalaEnHoja(id);
+    ASSERT_TRUE(corregir);
+    EXPECT_NE(texto.find("Si un dato suyo está mal, corríjala: por este orden, " + corregir->Frases() + "."),
+              std::string::npos)
+        << texto;
+    const auto r = RechazoBorrarBalaEnHoja(id);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->salidas.size(), 1u);
+    EXPECT_EQ(r->salidas[0], *corregir);
+}
+
+// A bale in a lot on no sheet: out of the lot first, then deleted, or corrected and put back. The
+// refused act then succeeds and the gin closes the day.
+class BalaLoteadaSinHoja : public BalaEnHojaLlevada, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BalaLoteadaSinHoja, NombraSuCaminoYLlegaAlCierre) {
+    struct Caso {
+        bool corregir;
+        std::vector<Acto> actos;
+    };
+    const Caso c = GetParam() ? Caso{true, {Acto::SacarDeLote, Acto::ModificarBala, Acto::VolverALote}}
+                              : Caso{false, {Acto::SacarDeLote, Acto::BorrarBala}};
+    {
+        Hoy(16);
+        gin->Balas("1", 2, F(16));
+        Mensajes();
+        const auto balas = BalasDelDia("1", 16);
+        ASSERT_EQ(balas.size(), 2u);
+        const double lote = Lote(balas);
+        const double id = balas.back();
+        const std::string codigo = Codigo(id);
+        const auto peso = static_cast<std::int32_t>(
+            vb::Val(Valor("SELECT Peso_Neto FROM Balas WHERE Id = " + ado::IdSql(id))));
+        const auto antes = Estado();
+
+        const auto dicho = c.corregir ? Modificar(id, peso + 5, false) : Borrar(id);
+        ASSERT_EQ(dicho.size(), 1u);
+        EXPECT_EQ(Estado(), antes);
+        const std::string texto = EnUnaLinea(dicho[0]);
+        EXPECT_EQ(texto.rfind(TextoMensaje(214), 0), 0u) << texto;
+        const auto camino = SalidaBalaEnLote(id, c.corregir);
+        ASSERT_TRUE(camino);
+        EXPECT_NE(texto.find("Bala Número: " + codigo), std::string::npos) << texto;
+        EXPECT_NE(texto.find(camino->Oracion() + "."), std::string::npos) << texto;
+        EXPECT_NE(texto.find("aque la bala " + codigo + " del lote 011001"), std::string::npos) << texto;
+        std::vector<Acto> tipos;
+        for (const auto& a : camino->actos) tipos.push_back(a.tipo);
+        EXPECT_EQ(tipos, c.actos);
+
+        for (const auto& a : camino->actos) {
+            if (a.tipo != Acto::ModificarBala) {
+                ASSERT_EQ(Hacer(a), "") << a.Frase();
+                continue;
+            }
+            const auto ahora = Modificar(id, peso + 5, true);
+            EXPECT_EQ(ahora, std::vector<std::string>{}) << EnUnaLinea(ahora.empty() ? "" : ahora.back());
+        }
+        if (c.corregir) {
+            EXPECT_EQ(Valor("SELECT Peso_Neto FROM Balas WHERE Id = " + ado::IdSql(id)),
+                      std::to_string(peso + 5));
+            EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Lote = " + ado::IdSql(lote)), 2);
+        } else {
+            EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id = " + ado::IdSql(id)), 0);
+            EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Lote = " + ado::IdSql(lote)), 1);
+        }
+        // The lot's totals are its bales'.
+        EXPECT_EQ(Valor("SELECT Peso FROM Lotes WHERE Id = " + ado::IdSql(lote)),
+                  Valor("SELECT Sum(Peso_Neto) FROM Balas WHERE Id_Lote = " + ado::IdSql(lote)));
+        gin->Llevar(F(16), F(16));
+        EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+        EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DesmotadoraLlevada, BalaLoteadaSinHoja, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? std::string("corregir") : std::string("borrar");
+                         });
+
+// A hundred of Friday's fibre bales typed on Monday, after Friday's sheet, its close and its daily file:
+// the sheet of that day asked again names them once, by their run, with its way; followed, Friday's
+// sheet takes every bale of the day and the gin closes Monday.
+TEST_F(BalaEnHojaLlevada, LasBalasTardiasSeNombranUnaVezYSuCaminoLlegaAlCierreSiguiente) {
+    const std::size_t aTiempo = BalasDelDia("1", 13).size();
+    gin->Balas("1", 100, F(13));
+    Hoy(16);
+    Mensajes();
+    const auto antes = Estado();
+    std::vector<vb::Fecha> cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cierres.push_back(dia);
+
+    const auto r = CrearHojaLibroBalas({true, TextoDia(F(13)), "1", "12345678Z"});
+    ASSERT_TRUE(r);
+    EXPECT_EQ(Estado(), antes);
+    const std::string& t = r->texto;
+    const std::string balas = "Las balas 01100028 a 01100127: ";
+    ASSERT_NE(t.find(balas), std::string::npos) << t;
+    EXPECT_EQ(t.find(balas, t.find(balas) + 1), std::string::npos) << t;
+    EXPECT_EQ(t.find("La bala 011"), std::string::npos) << t;
+    EXPECT_LE(std::count(t.begin(), t.end(), '\n'), 5) << t;
+    ASSERT_FALSE(r->salidas.empty());
+    const std::string camino = vexadat::TextoSalida(r->salidas[0]);
+    ASSERT_FALSE(camino.empty());
+    EXPECT_NE(t.find(camino), std::string::npos) << t;
+    std::vector<Acto> tipos;
+    for (const auto& a : r->salidas[0].actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos, (std::vector<Acto>{Acto::BorrarHojasLibros, Acto::BorrarHoja, Acto::CrearHoja,
+                                        Acto::CrearHojasLibros}))
+        << camino;
+
+    for (const auto& a : r->salidas[0].actos) ASSERT_EQ(Hacer(a), "") << a.Frase();
+    // Friday's sheet holds every bale of the day; no bale of the stand is left on no sheet.
+    const std::string hoja =
+        Valor("SELECT Id_Hoja_Libro_Balas FROM Balas WHERE Id = " + ado::IdSql(BalasDelDia("1", 13).back()));
+    EXPECT_EQ(Valor("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas WHERE Id = " + hoja),
+              std::to_string(aTiempo + 100));
+    EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND (Id_Hoja_Libro_Balas = 0 OR "
+                     "Id_Hoja_Libro_Balas IS NULL)"),
+              0);
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    Hoy(16);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
+
+// On Monday the clerk types a seeds sale of Thursday, a day the seeds book has its sheets of: the editor
+// refuses it naming its way; followed, the sale is saved on its day, the book's sheets are made again
+// with it and the gin closes Monday.
+TEST_F(BalaEnHojaLlevada, UnApunteDeUnDiaConHojaSigueSuCaminoHastaElCierreSiguiente) {
+    std::vector<vb::Fecha> cierres;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cierres.push_back(dia);
+    const auto hojas = Filas(
+        "SELECT Fecha, Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = "
+        "'S' ORDER BY Fecha");
+    const auto elegir = [](QComboBox* c, const std::string& texto) {
+        const int i = c->findText(QString::fromStdString(texto));
+        ASSERT_GE(i, 0) << texto;
+        c->setCurrentIndex(i);
+        emit c->activated(i);
+    };
+    ModoGestionContabilidadProductos = "Añadir";
+    frmGestionContabilidadProductos e;
+    e.Load();
+    const auto guardar = [&] {
+        T(e.txtNumeroAlbaran, "V-7");
+        T(e.txtFecha, TextoDia(F(12)));
+        elegir(e.cboTipoProducto, "SEMILLAS");
+        elegir(e.cboOperacion, "SALIDA");
+        elegir(e.cboOrigen, "ORIGEN COMUNITARIO");
+        e.cboConcepto->setCurrentText("VENTA");
+        T(e.txtCantidad, "300");
+        Mensajes();
+        e.cmdAceptar->click();
+        return Mensajes();
+    };
+    const auto antes = Estado();
+    const auto dicho = guardar();
+    ASSERT_EQ(dicho.size(), 1u);
+    EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-7'"), 0);
+    EXPECT_EQ(Estado(), antes);
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(707), 0), 0u) << texto;
+    const vexadat::CaminoSalida camino = SalidaAsientoConHoja(F(12), "S");
+    ASSERT_FALSE(camino.actos.empty());
+    EXPECT_NE(texto.find("Para guardarlo, por este orden, " + camino.Frases() + "."), std::string::npos)
+        << texto;
+    std::vector<Acto> tipos;
+    for (const auto& a : camino.actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos,
+              (std::vector<Acto>{Acto::BorrarHojasLibros, Acto::GuardarApunte, Acto::CrearHojasLibros}))
+        << camino.Frases();
+
+    // Carried out: the sale saved again in its editor at its place in the way.
+    for (const auto& a : camino.actos) {
+        if (a.tipo != Acto::GuardarApunte) {
+            ASSERT_EQ(Hacer(a), "") << a.Frase();
+            continue;
+        }
+        const auto ahora = guardar();
+        EXPECT_EQ(ahora, std::vector<std::string>{}) << EnUnaLinea(ahora.empty() ? "" : ahora.back());
+        ASSERT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-7'"), 1);
+    }
+    // The book's sheets are the same days and numbers, Thursday's now with the sale.
+    EXPECT_EQ(Filas("SELECT Fecha, Numero_Hoja FROM Libro_Productos_Desmotacion WHERE Tipo_Producto = 'S' "
+                    "ORDER BY Fecha"),
+              hojas);
+    EXPECT_EQ(Valor("SELECT Count(*) FROM Productos_Desmotacion WHERE Numero_Albaran = 'V-7' AND "
+                    "Id_Libro_Productos <> 0"),
+              "1");
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    Hoy(16);
+    gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
 
 }  // namespace

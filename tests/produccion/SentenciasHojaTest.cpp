@@ -5,6 +5,7 @@
 
 #include "PruebaProduccion.h"
 #include "comun/Recorridos.h"
+#include "produccion/basLibroBalas.h"
 #include "produccion/frmLibroBalas.h"
 #include "ventanas/Utilidades.h"
 
@@ -60,6 +61,37 @@ TEST_F(SentenciasHojaTest, CadaLecturaDeUnaHojaUsaUnIndice) {
         EXPECT_EQ(cuantas("SELECT \"Contabilidad_Balas\".rowid"), 1);
         EXPECT_EQ(cuantas("SELECT \"Stock_Balas\".rowid"), 1);
     }
+}
+
+// Deleting a sheet reads the entries it posted, and those of the stand's later sheets, by the sheet:
+// the check of a sheet that is not the last, and the deletion of the last, whatever the season holds.
+TEST_F(SentenciasHojaTest, BorrarUnaHojaLeeSusApuntesPorUnIndice) {
+    for (int n = 1; n <= 2; ++n) {
+        Bala("1", n, "13/10/2023", 100 + n);
+        Bala("1", 2 + n, "14/10/2023", 300 + n);
+    }
+    for (const char* fecha : {"13/10/2023", "14/10/2023"})
+        ASSERT_FALSE(vexa::CrearHojaLibroBalas({true, fecha, "1", "12345678Z"}));
+    const std::vector<std::string> hojas =
+        Columna("SELECT Id FROM Hojas_Libro_Balas ORDER BY Val(Numero_Hoja)");
+    ASSERT_EQ(hojas.size(), 2u);
+    // A products sheet of the first day: the first sheet's refusal names the books to delete.
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Fecha, Numero_Hoja, Tipo_Producto) VALUES (1, "
+        "'2023-10-13 00:00:00', '0001', 'F')");
+    {
+        ado::RegistroSentencias registro(*vexa::ConexionBD);
+        const auto r = vexa::ComprobarBorradoHojaLibroBalas(vb::Val(hojas[0]), true);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mensaje, 612);
+        EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, registro.Sentencias()), "");
+    }
+    Sql("DELETE FROM Libro_Productos_Desmotacion");
+    {
+        ado::RegistroSentencias registro(*vexa::ConexionBD);
+        ASSERT_FALSE(vexa::BorrarHojaLibroBalas(vb::Val(hojas[1]), true));
+        EXPECT_EQ(comun::Recorridos(*vexa::ConexionBD, registro.Sentencias()), "");
+    }
+    EXPECT_EQ(Contar("SELECT Id FROM Productos_Desmotacion WHERE Id_Libro_Balas = " + hojas[1]), 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "PruebaProductos.h"
 #include "productos/basBorrarHojaLibro.h"
+#include "shell/basMensajes.h"
 #include "shell/basTraductores.h"
 #include "vb/ErrorVB.h"
 
@@ -393,6 +394,37 @@ TEST_P(Protegido, AsientosGeneradosOEnHojaNoSeTocan) {
 
 INSTANTIATE_TEST_SUITE_P(Productos, Protegido, ::testing::Values("A", "B", "F", "G", "L", "S"));
 
+// An entry a products-book sheet printed keeps its bales whatever asks: adding a bale, a lot or taking
+// a line out is refused with the entry window's words and writes nothing.
+TEST_F(LineasBalas, UnAsientoEnHojaDeSuLibroNoCambiaSusBalas) {
+    Stock("01100001", "F", "P", 250);
+    Stock("01100002", "F", "P", 250);
+    const double s = Asiento("F", "S", 500);
+    vexa::AnadirLineaBala(s, "01100001", "P");
+    Sql("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 456 WHERE Id = ?", {vb::Variant(s)});
+    const double linea = std::stod(Valor("SELECT Id FROM Contabilidad_Balas WHERE Numero_Bala = '01100001'"));
+    const auto foto = [&] {
+        return Valor("SELECT COUNT(*) FROM Contabilidad_Balas") + " " + EstadoStock("01100001") + " " +
+               EstadoStock("01100002") + " " + std::to_string(NumeroBalas(s));
+    };
+    const std::string antes = foto();
+    const std::vector<std::pair<const char*, std::function<void()>>> caminos = {
+        {"añadir una bala", [&] { vexa::AnadirLineaBala(s, "01100002", "P"); }},
+        {"quitar una línea", [&] { vexa::BorrarLineaBala(linea); }},
+        {"añadir un lote", [&] { vexa::AnadirLotesSalida(s, {}, "P"); }}};
+    for (const auto& [nombre, hacer] : caminos) {
+        SCOPED_TRACE(nombre);
+        try {
+            hacer();
+            ADD_FAILURE() << "no se rechaza";
+        } catch (const vb::ErrorVB& e) {
+            EXPECT_EQ(e.descripcion, vexa::TextoMensaje(709));
+        }
+        EXPECT_EQ(vexa::ConexionBD->NivelTransaccion(), 0);
+        EXPECT_EQ(foto(), antes);
+    }
+}
+
 TEST_F(LineasBalas, PuertasDeDiaCerradoYDeHoja) {
     CerrarDia(Dia(10, 3));
     EXPECT_TRUE(vexa::AsientoEnDiaCerrado(vb::DateSerial(2023, 3, 3)));
@@ -512,12 +544,14 @@ TEST_F(LibroProductos, UnAsientoDeUnDiaConHojaNombraSuCaminoYSeguidoSeAsienta) {
     ASSERT_EQ(Crear(Dia(2), "S", h2), 0);
     ASSERT_TRUE(vexa::HayHojaLibroProductos(Dia(1), "S"));
     const vexadat::CaminoSalida camino = vexa::SalidaAsientoConHoja(Dia(1), "S");
-    EXPECT_EQ(
-        vexadat::TextoSalida(camino),
-        "Antes, borre las hojas con fecha 01/11/2023 o posterior del Libro de Productos de Desmotación de " +
-            vexa::DescripcionTipoProducto("S") + ".");
-    ASSERT_EQ(camino.actos.size(), 1u);
+    EXPECT_EQ(camino.Frases(),
+              "borre las hojas con fecha 01/11/2023 o posterior del Libro de Productos de Desmotación de " +
+                  vexa::DescripcionTipoProducto("S") +
+                  ", guarde el apunte con \"Aceptar\" y vuelva a crear las de ese libro");
+    ASSERT_EQ(camino.actos.size(), 3u);
     ASSERT_EQ(camino.actos[0].tipo, vexadat::ActoSalida::Tipo::BorrarHojasLibros);
+    ASSERT_EQ(camino.actos[1].tipo, vexadat::ActoSalida::Tipo::GuardarApunte);
+    ASSERT_EQ(camino.actos[2].tipo, vexadat::ActoSalida::Tipo::CrearHojasLibros);
     // The act: the book's sheets from that day on deleted, the last first.
     EXPECT_EQ(vexa::BorrarHojaLibro(h2), 0);
     EXPECT_EQ(vexa::BorrarHojaLibro(h1), 0);

@@ -319,7 +319,9 @@ TEST_F(Logon, UnaDesmotadoraSinClaveRegistradaSoloLaAceptaElAdministradorPregunt
 TEST_F(Logon, UnaBaseAnteriorRecibeLosIndicesQueLeFaltan) {
     const char* const indices[] = {"Balas_Numero_Irregular",
                                    "Contabilidad_Algodon_Id_Libro_Contabilidad",
+                                   "Contabilidad_Algodon_Id_Relacion_Entrada",
                                    "Productos_Desmotacion_Id_Libro_Productos",
+                                   "Productos_Desmotacion_Id_Libro_Balas",
                                    "Stock_Balas_Tren_Numero",
                                    "Entregas_Vehiculo",
                                    "Entregas_Documento_Calidad",
