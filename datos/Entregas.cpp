@@ -158,17 +158,21 @@ void Entregas::ComprobarDuplicado(ado::Connection& c) {
 
 namespace {
 
-// The other delivery ("centre/number", the first when several) bearing quality document number
+// The other delivery (named whole, the first when several) bearing quality document number
 // `numero`, through its index.
 std::string EntregaConDocumentoCalidad(ado::Connection& c, std::int32_t numero, double id) {
     ado::Recordset rs;
     rs.Open(
-        "SELECT min(Codigo_Centro_Recepcion || '/' || Numero_Entrega) FROM Entregas WHERE "
-        "Numero_Documento_Calidad = ? AND Id <> ?",
+        "SELECT Codigo_Centro_Recepcion, Numero_Entrega, (SELECT Codigo_Factoria FROM "
+        "Configuracion_VEXA_Desmotadora) FROM Entregas WHERE Numero_Documento_Calidad = ? AND Id <> ? ORDER "
+        "BY Codigo_Centro_Recepcion, Numero_Entrega LIMIT 1",
         c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(numero), vb::Variant(id)});
     if (rs.Eof()) return {};
-    const vb::Variant v = rs.Fields(0).Value();
-    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    const auto texto = [&rs](int i) {
+        const vb::Variant v = rs.Fields(i).Value();
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    return NombreEntrega(texto(2), texto(0), texto(1));
 }
 
 std::int32_t NumeroDocumentoCalidadDe(const vb::Variant& v) {
@@ -496,8 +500,9 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     if (!p.orvania.empty())
         a.SiguientesSoloOrvania = SoloOrvaniaRenumera(p.orvania);
     else if (p.enviadas && p.deshacible == 0)
-        a.SiguientesSoloOrvania = "Alguna de las entregas de la " + a.Siguientes.front().first + " a la " +
-                                  a.Siguientes.back().first +
+        a.SiguientesSoloOrvania = "Alguna de las entregas de la " +
+                                  RangoEntregas(a.Siguientes.front().first, a.Siguientes.back().first).first +
+                                  " a la " + a.Siguientes.back().first +
                                   ", que la siguen en la numeración de su centro, ya se envió a la Orvania "
                                   "en un paquete de entregas "
                                   "que no es el último: solo la Orvania puede anularla o cambiar su número.";
@@ -864,8 +869,9 @@ CaminoSalida CabidaEntrega::Camino() const {
         return camino;
     }
     if (PosterioresEnviadas && PaqueteDeshacible == 0) {
-        const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
-                                         : "la entrega " + PosteriorDesde;
+        const auto [primera, ultima] = RangoEntregas(PosteriorDesde, PosteriorHasta);
+        const std::string rango =
+            varias ? "las entregas de la " + ultima + " a la " + primera : "la entrega " + PosteriorDesde;
         camino.quien = "Ninguna acción del programa puede hacerle sitio: de " + rango +
                        ", de días posteriores, alguna ya se envió a la Orvania en un paquete. " + orvania;
         return camino;
@@ -906,8 +912,7 @@ CaminoSalida CabidaEntrega::Camino() const {
     // typed again, which go between.
     if (hay) {
         ActoSalida& a = acto(T::MoverEntregas);
-        a.entrega = PosteriorDesde;
-        a.entregaHasta = PosteriorHasta;
+        std::tie(a.entrega, a.entregaHasta) = RangoEntregas(PosteriorDesde, PosteriorHasta);
         a.centro = Entrega.substr(2, 2);
         a.paso = 1 + static_cast<long>(Borradas.size());
     }
