@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datos/NumeroEntrega.h"
 #include "vb/Conversion.h"
 #include "vb/Formato.h"
 #include "vb/Variant.h"
@@ -105,6 +106,9 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
         nombres.push_back("otras " + std::to_string(numeros.size() - kNombradas));
     const std::string estaBala = (numeros.size() > 1 ? "las balas " : "la bala ") + Enumerar(nombres);
     const bool varias = !entregaHasta.empty() && entregaHasta != entrega;
+    // A run's two ends in one form, however the act that names it was built.
+    const auto [primera, ultima] =
+        varias ? RangoEntregas(entrega, entregaHasta) : std::pair{entrega, entrega};
     const std::string libro = libros.empty() ? std::string("libro") : libros.front();
     switch (tipo) {
         case T::BorrarHojasLibros: {
@@ -172,7 +176,7 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
         case T::BorrarEntregas:
             return "borre en Recepción de Algodón " +
                    (varias
-                        ? "las entregas de la " + entregaHasta + " a la " + entrega +
+                        ? "las entregas de la " + ultima + " a la " + primera +
                               (siguen ? " (las que siguen a la que va a borrar en la numeración de su centro)"
                                       : " (de días posteriores)") +
                               ", de la última a la primera, y retire sus documentos de control"
@@ -226,8 +230,7 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             const long n = paso < 0 ? -paso : paso;
             const std::string cuantos = n == 1 ? "un número" : std::to_string(n) + " números";
             return "el programa mueve " +
-                   (varias ? "las entregas de la " + entrega + " a la " + entregaHasta
-                           : "la entrega " + entrega) +
+                   (varias ? "las entregas de la " + primera + " a la " + ultima : "la entrega " + entrega) +
                    " " + cuantos + (paso > 0 ? " adelante, " : " atrás, ") +
                    (varias ? "cada una con todo lo que es" : "con todo lo que es") +
                    (paso > 0 ? " (acéptelo al guardar de nuevo la entrega del " + Dia(dia) + ")"
@@ -269,8 +272,8 @@ std::string ActoSalida::Frase(const ActoSalida* anterior, const std::vector<std:
             return "haga la hoja del Libro de Registro de Entradas del " + Dia(dia);
         case T::AltaEntregasQueFaltan:
             return "dé de alta en Recepción o importe las entregas que faltan (" +
-                   (varias ? "de la " + entrega + " a la " + entregaHasta : "la " + entrega) +
-                   ") con fecha " + Dia(dia);
+                   (varias ? "de la " + primera + " a la " + ultima : "la " + entrega) + ") con fecha " +
+                   Dia(dia);
         case T::DescartarBorradas:
             return std::string("si no va a volver a dar de alta ") +
                    (yaBorradas.size() == 1 ? "esa carga, descártela" : "esas cargas, descártelas") +

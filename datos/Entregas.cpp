@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <tuple>
 #include <utility>
@@ -161,17 +162,21 @@ void Entregas::ComprobarDuplicado(ado::Connection& c) {
 
 namespace {
 
-// The other delivery ("centre/number", the first when several) bearing quality document number
+// The other delivery (named whole, the first when several) bearing quality document number
 // `numero`, through its index.
 std::string EntregaConDocumentoCalidad(ado::Connection& c, std::int32_t numero, double id) {
     ado::Recordset rs;
     rs.Open(
-        "SELECT min(Codigo_Centro_Recepcion || '/' || Numero_Entrega) FROM Entregas WHERE "
-        "Numero_Documento_Calidad = ? AND Id <> ?",
+        "SELECT Codigo_Centro_Recepcion, Numero_Entrega, (SELECT Codigo_Factoria FROM "
+        "Configuracion_VEXA_Desmotadora) FROM Entregas WHERE Numero_Documento_Calidad = ? AND Id <> ? ORDER "
+        "BY Codigo_Centro_Recepcion, Numero_Entrega LIMIT 1",
         c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(numero), vb::Variant(id)});
     if (rs.Eof()) return {};
-    const vb::Variant v = rs.Fields(0).Value();
-    return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    const auto texto = [&rs](int i) {
+        const vb::Variant v = rs.Fields(i).Value();
+        return v.esNull() || v.esEmpty() ? std::string() : vb::Texto(v);
+    };
+    return NombreEntrega(texto(2), texto(0), texto(1));
 }
 
 std::int32_t NumeroDocumentoCalidadDe(const vb::Variant& v) {
@@ -496,8 +501,9 @@ AsientoEntrega Entregas::LeerAsiento(double id) {
     if (!p.orvania.empty())
         a.SiguientesSoloOrvania = SoloOrvaniaRenumera(p.orvania);
     else if (p.enviadas && p.deshacible == 0)
-        a.SiguientesSoloOrvania = "Alguna de las entregas de la " + a.Siguientes.front().first + " a la " +
-                                  a.Siguientes.back().first +
+        a.SiguientesSoloOrvania = "Alguna de las entregas de la " +
+                                  RangoEntregas(a.Siguientes.front().first, a.Siguientes.back().first).first +
+                                  " a la " + a.Siguientes.back().first +
                                   ", que la siguen en la numeración de su centro, ya se envió a la Orvania "
                                   "en un paquete de entregas "
                                   "que no es el último: solo la Orvania puede anularla o cambiar su número.";
@@ -553,6 +559,111 @@ CabidaEntrega CabidaDelDia(const ConfiguracionReglas& configuracion, const std::
     }
     r.Entrega = configuracion.factoria + centro + NumeroEntregaCorto(numero);
     return r;
+}
+
+}  // namespace
+
+namespace {
+
+// The loads of `r`'s centre deleted to be typed again of a day before its own (but the one bearing its
+// quality document `anexo`) come back before it, each after the last load of its day or an earlier one,
+// the loads from there on moved on whole to make room; its number and the later loads' move are then
+// those of the centre as those acts leave it. The later loads the moves reach decide, as its own, whether
+// only the authority can renumber them. Reads the centre's loads from the first such place on, by index.
+void AnterioresPorVolver(ado::Connection& c, const std::string& factoria, const std::string& centro,
+                         std::int32_t anexo, CabidaEntrega& r) {
+    std::vector<CargaBorrada> antes;
+    for (const CargaPorVolver& p : CargasPorVolver(c, vb::DateAdd("d", -1, r.Fecha)))
+        if (p.centro == centro && p.carga.dia < r.Fecha && (anexo == 0 || p.carga.anexo != anexo))
+            antes.push_back(p.carga);
+    if (antes.empty()) return;
+    const auto hay = [](const vb::Variant& v) { return !v.esNull() && !v.esEmpty(); };
+    const auto seis = [](long n) { return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "000000"); };
+    const auto nombre = [&](long n) { return NombreEntrega(factoria, centro, seis(n)); };
+    long base = 0;
+    {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND Fecha_Recepcion "
+            "= (SELECT max(Fecha_Recepcion) FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+            "Fecha_Recepcion <= ?)",
+            c, ado::adOpenStatic, ado::adLockReadOnly,
+            {vb::Variant(centro), vb::Variant(centro), vb::Variant(antes.front().dia)});
+        if (!rs.Eof() && hay(rs.Fields(0).Value()))
+            base = static_cast<long>(vb::Val(vb::Texto(rs.Fields(0).Value())));
+    }
+    // The centre from there on, number and day, as each act leaves it.
+    std::map<long, vb::Fecha> cargas;
+    {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Entrega, Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? AND "
+            "Numero_Entrega > ? ORDER BY Numero_Entrega",
+            c, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(centro), vb::Variant(seis(base))});
+        for (; !rs.Eof(); rs.MoveNext())
+            if (hay(rs.Fields(1).Value()))
+                cargas[static_cast<long>(vb::Val(vb::Texto(rs.Fields(0).Value())))] =
+                    vb::DateValue(vb::CDate(rs.Fields(1).Value()));
+    }
+    const auto tras = [&](vb::Fecha d) {
+        long u = base;
+        for (const auto& [n, f] : cargas)
+            if (!(f > d)) u = n;
+        return u + 1;
+    };
+    const auto correr = [&](long desde) {
+        std::map<long, vb::Fecha> movidas;
+        for (const auto& [n, f] : cargas) movidas[n >= desde ? n + 1 : n] = f;
+        cargas = std::move(movidas);
+    };
+    using T = ActoSalida::Tipo;
+    std::vector<ActoSalida>& actos = r.AntesDeElla;
+    long siguiente = -1;  // where the open act's next load would go
+    bool conMovida = false;
+    for (const CargaBorrada& b : antes) {
+        const long sitio = tras(b.dia);
+        const bool ocupado = cargas.count(sitio) != 0;
+        const bool seguida = sitio == siguiente && (!ocupado || conMovida);
+        if (!seguida) {
+            if (ocupado) {
+                ActoSalida m{T::MoverEntregas};
+                m.centro = centro;
+                m.dia = b.dia;
+                m.paso = 0;
+                std::tie(m.entrega, m.entregaHasta) =
+                    NombresRangoEntregas(factoria, centro, seis(sitio), seis(cargas.rbegin()->first));
+                actos.push_back(std::move(m));
+            }
+            conMovida = ocupado;
+            ActoSalida a{T::AltaEntregasBorradas};
+            a.centro = centro;
+            a.dia = b.dia;
+            a.entrega = b.entrega;
+            actos.push_back(std::move(a));
+        }
+        if (ocupado) {
+            actos[actos.size() - 2].paso += 1;
+            correr(sitio);
+        }
+        ActoSalida& alta = actos.back();
+        alta.yaBorradas.push_back(b);
+        alta.entregaHasta = b.entrega;
+        cargas[sitio] = b.dia;
+        siguiente = sitio + 1;
+    }
+    // Its own number and the loads after it, as those acts leave the centre.
+    const long suyo = tras(r.Fecha);
+    r.NumeroQueToca = nombre(suyo);
+    const auto despues = cargas.lower_bound(suyo);
+    if (despues != cargas.end())
+        std::tie(r.PosteriorDesde, r.PosteriorHasta) =
+            NombresRangoEntregas(factoria, centro, seis(despues->first), seis(cargas.rbegin()->first));
+    const std::vector<CargaPosterior> movidas =
+        CargasPosteriores(c, factoria, centro, vb::Variant(seis(base)));
+    const PosterioresEnPaquetes p = ResumirPosteriores(c, movidas);
+    r.PosterioresEnviadas = p.enviadas;
+    r.PaqueteDeshacible = p.deshacible;
+    r.PosteriorDeLaOrvania = p.orvania;
 }
 
 }  // namespace
@@ -689,6 +800,7 @@ CabidaEntrega Entregas::LeerCabida(const std::string& centro, const std::string&
                 otras, [&](const CargaPorVolver& p) { return p.centro == centro && p.carga.anexo == anexo; });
         r.PorVolver = ActosCargasPorVolver(otras);
     }
+    if (r.FueraDeNumeracion()) AnterioresPorVolver(*c, factoria, centro, anexo, r);
     // The closes the books owe, in a gin that closes its days: days with deliveries, before today, after
     // the last close.
     if (hay(cierre)) r.UltimoCierre = dia(cierre);
@@ -860,8 +972,9 @@ CaminoSalida CabidaEntrega::Camino() const {
         return camino;
     }
     if (PosterioresEnviadas && PaqueteDeshacible == 0) {
-        const std::string rango = varias ? "las entregas de la " + PosteriorHasta + " a la " + PosteriorDesde
-                                         : "la entrega " + PosteriorDesde;
+        const auto [primera, ultima] = RangoEntregas(PosteriorDesde, PosteriorHasta);
+        const std::string rango =
+            varias ? "las entregas de la " + ultima + " a la " + primera : "la entrega " + PosteriorDesde;
         camino.quien = "Ninguna acción del programa puede hacerle sitio: de " + rango +
                        ", de días posteriores, alguna ya se envió a la Orvania en un paquete. " + orvania;
         return camino;
@@ -898,12 +1011,13 @@ CaminoSalida CabidaEntrega::Camino() const {
         a.hoja = PrimeraHojaRegistro;
         a.hojaHasta = UltimaHojaRegistro;
     }
+    // Those of an earlier day first, each in its day's place.
+    actos.insert(actos.end(), AntesDeElla.begin(), AntesDeElla.end());
     // The later loads make room whole, moved by the program: past it, and past the loads deleted to be
     // typed again, which go between.
     if (hay) {
         ActoSalida& a = acto(T::MoverEntregas);
-        a.entrega = PosteriorDesde;
-        a.entregaHasta = PosteriorHasta;
+        std::tie(a.entrega, a.entregaHasta) = RangoEntregas(PosteriorDesde, PosteriorHasta);
         a.centro = Entrega.substr(2, 2);
         a.paso = 1 + static_cast<long>(Borradas.size());
     }

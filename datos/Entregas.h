@@ -105,6 +105,10 @@ struct CabidaEntrega {
     // Read with them: the other loads deleted to be typed again and not stored yet, of any centre and
     // day, each centre's as the act that types them again; the way names them before its sheets.
     std::vector<ActoSalida> PorVolver;
+    // Read when later loads keep it out: the acts that bring back first, each in its day's place, the
+    // loads of its centre and of an earlier day deleted to be typed again (the later loads moved on whole
+    // by the program to make room, a move for each place); its number and its own move then follow them.
+    std::vector<ActoSalida> AntesDeElla;
     // Read then too: the earliest day of a stored delivery on no register sheet (a way already begun
     // left it so), when before its own: the sheets are made from that day on.
     std::optional<vb::Fecha> PrimerDiaSinHoja;

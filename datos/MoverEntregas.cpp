@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "ado/ado.h"
 #include "datos/NumeroEntrega.h"
@@ -32,7 +33,7 @@ std::string MoverEntregas(ado::Connection& c, const ActoSalida& acto, std::vecto
     const std::string centro = acto.centro.empty() ? acto.entrega.substr(2, 2) : acto.centro;
     const std::string factoria = acto.entrega.substr(0, 2);
     const double primera = vb::Val(acto.entrega.substr(4)), ultima = vb::Val(acto.entregaHasta.substr(4));
-    const auto nombre = [&](double n) { return factoria + centro + vb::Right(Seis(n), 4); };
+    const auto nombre = [&](double n) { return NombreEntrega(factoria, centro, Seis(n)); };
     const std::string cambiada =
         "Otro puesto ha cambiado la numeración del centro mientras se preguntaba: no se ha movido ninguna "
         "entrega. Vuelva a intentarlo para ver el camino de ahora.";
@@ -125,7 +126,7 @@ std::vector<ActoSalida> MoverParaCerrarHuecos(ado::Connection& c, const std::str
         if (rs.Eof() || !Hay(rs.Fields(0).Value())) return actos;
         ultima = vb::Val(vb::Texto(rs.Fields(0).Value()));
     }
-    const auto nombre = [&](double n) { return factoria + centro + NumeroEntregaCorto(Seis(n)); };
+    const auto nombre = [&](double n) { return NombreEntrega(factoria, centro, Seis(n)); };
     std::sort(borradas.begin(), borradas.end(), std::greater<>());
     borradas.erase(std::unique(borradas.begin(), borradas.end()), borradas.end());
     for (std::size_t i = 0; i < borradas.size();) {
@@ -138,8 +139,8 @@ std::vector<ActoSalida> MoverParaCerrarHuecos(ado::Connection& c, const std::str
         if (hasta >= ultima) continue;  // none follows it
         ActoSalida a{ActoSalida::Tipo::MoverEntregas};
         a.centro = centro;
-        a.entrega = nombre(hasta + 1);
-        a.entregaHasta = nombre(ultima);
+        std::tie(a.entrega, a.entregaHasta) =
+            NombresRangoEntregas(factoria, centro, Seis(hasta + 1), Seis(ultima));
         a.paso = -static_cast<long>(largo);
         actos.push_back(std::move(a));
         ultima -= largo;

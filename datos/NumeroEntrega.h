@@ -36,4 +36,16 @@ inline std::pair<std::string, std::string> NombresRangoEntregas(const std::strin
             factoria + centro + ultimo};
 }
 
+// A run named by its two ends as a way names them (gin, centre, number): both ends again in one form.
+inline std::pair<std::string, std::string> RangoEntregas(const std::string& desde, const std::string& hasta) {
+    if (desde.size() < 5 || hasta.size() < 5) return {desde, hasta};
+    return NombresRangoEntregas(desde.substr(0, 2), desde.substr(2, 2), desde.substr(4), hasta.substr(4));
+}
+
+// A delivery stored as the lists show it, gin, centre and six digits ("0100000005"), as messages name it.
+inline std::string NombreDocumentoEntrega(const std::string& documento) {
+    if (documento.size() < 5) return documento;
+    return NombreEntrega(documento.substr(0, 2), documento.substr(2, 2), documento.substr(4));
+}
+
 }  // namespace vexadat

@@ -9,6 +9,7 @@
 #include "datos/AnexosRepetidos.h"
 #include "datos/Balas.h"
 #include "datos/CargasPorVolver.h"
+#include "datos/NumeroEntrega.h"
 #include "intercambio/basExportacion.h"
 #include "intercambio/basPaquetes.h"
 #include "produccion/basBalasTardias.h"
@@ -487,7 +488,7 @@ std::string TextoEntregasSinHoja(vb::Fecha hasta) {
     constexpr std::size_t kNombradas = 10;
     const std::string factoria = ValorConfiguracion("Codigo_Factoria");
     const auto nombre = [&](std::size_t f) {
-        return factoria + Campo(lista, f, 0) + vb::Right(Campo(lista, f, 1), 4);
+        return vexadat::NombreEntrega(factoria, Campo(lista, f, 0), Campo(lista, f, 1));
     };
     const std::size_t total = lista->Filas(), nombradas = std::min(total, kNombradas);
     std::string r = total == 1 ? "La entrega sin hoja del Libro de Registro de Entradas: "

@@ -6,6 +6,7 @@
 #include "ado/Literales.h"
 #include "datos/CaminoSalida.h"
 #include "datos/CultivadoresEntregas.h"
+#include "datos/NumeroEntrega.h"
 #include "datos/Terceros.h"
 #include "datos/TextosCorregibles.h"
 #include "intercambio/basEstadoProceso.h"
@@ -46,6 +47,12 @@ std::string FicheroDelRegistro(std::string_view codigo) {
 }
 
 // A party's field of the party window, by the record field that carries it.
+// The delivery held by oEntregas as messages name it.
+std::string EntregaNombrada() {
+    return vexadat::NombreEntrega(ValorConfiguracion("Codigo_Factoria"), oEntregas->CodigoCentroRecepcion(),
+                                  oEntregas->NumeroEntrega());
+}
+
 std::string_view DatoDelTercero(std::string_view campo) {
     if (campo == "direccion") return "Dirección";
     if (campo == "codigoPostal") return "Código Postal";
@@ -138,8 +145,7 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
         corregir.ventana = "Terceros";
     } else if (codigo == "EC" || codigo == "8C") {
         texto("Entregas");
-        corregir.registro =
-            "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
+        corregir.registro = "la entrega " + EntregaNombrada();
         corregir.ventana = "Recepción de Algodón";
     } else if ((codigo == "EP" || codigo == "8Q") && (campo == "contrato1" || campo == "contrato2") &&
                valor.esTexto() && ContratoGuardado(valor.texto())) {
@@ -161,8 +167,7 @@ vexadat::CaminoSalida CaminoDelRegistro(std::string_view codigo, std::string_vie
             !cultivador.esEmpty() && !cultivador.esNull() && t.LeerPorId(vb::CDbl(cultivador))
                 ? "el cultivador " + tercero(t).substr(std::string("el tercero ").size())
                 : std::string("el cultivador");
-        corregir.registro =
-            quien + " de la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
+        corregir.registro = quien + " de la entrega " + EntregaNombrada();
         corregir.ventana = "Recepción de Algodón";
     } else if (codigo == "LC" && campo == "firmante") {
         // The lot's signer, loaded to lay out the record, goes by his CIF/NIF as his row stores it.

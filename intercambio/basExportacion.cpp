@@ -7,6 +7,7 @@
 #include "ado/Literales.h"
 #include "ado/ado.h"
 #include "datos/AnexosRepetidos.h"
+#include "datos/NumeroEntrega.h"
 #include "intercambio/basEscrituraRegistros.h"
 #include "intercambio/basEstadoProceso.h"
 #include "intercambio/basFicheroDiario.h"
@@ -38,12 +39,14 @@ struct TipoExportacion {
     std::string_view Descripcion;
     std::function<vexadat::ClaseTabla&()> Objeto;
     std::function<bool(std::int32_t&)> Escritor;
-    // The row held by the object, as the user knows it ("la entrega 00/000123").
+    // The row held by the object, as the user knows it ("la entrega 01000123").
     std::function<std::string()> Documento;
 };
 
 std::string Entrega() {
-    return "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega();
+    return "la entrega " + vexadat::NombreEntrega(ValorConfiguracion("Codigo_Factoria"),
+                                                  oEntregas->CodigoCentroRecepcion(),
+                                                  oEntregas->NumeroEntrega());
 }
 
 const std::vector<TipoExportacion>& Tipos() {

@@ -10,6 +10,7 @@
 #include "ado/ado.h"
 #include "datos/CultivadoresEntregas.h"
 #include "datos/Entregas.h"
+#include "datos/NumeroEntrega.h"
 #include "datos/ReglasCampos.h"
 #include "intercambio/basCierreDelDia.h"
 #include "intercambio/basEstadoProceso.h"
@@ -109,7 +110,8 @@ struct Entrega {
           Representante(r.at("representante")),
           Controlador(r.at("controlador")),
           Calidad(r.at("controladorCalidad")) {
-        Mostrado = ValorConfiguracion("Codigo_Factoria") + r.at("centro") + vb::Mid(r.at("entrega"), 3, 4);
+        Mostrado =
+            vexadat::NombreEntrega(ValorConfiguracion("Codigo_Factoria"), r.at("centro"), r.at("entrega"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ado/Transaccion.h"
+#include "datos/NumeroEntrega.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "shell/Globales.h"
 #include "shell/basImpresion.h"
@@ -12,8 +13,9 @@ namespace vexa {
 
 std::string PreguntaMoverEntregas(const vexadat::ActoSalida& acto) {
     const bool varias = acto.entregaHasta != acto.entrega;
-    const std::string cuales = varias ? "las entregas de la " + acto.entrega + " a la " + acto.entregaHasta
-                                      : "la entrega " + acto.entrega;
+    const auto [primera, ultima] = vexadat::RangoEntregas(acto.entrega, acto.entregaHasta);
+    const std::string cuales =
+        varias ? "las entregas de la " + primera + " a la " + ultima : "la entrega " + acto.entrega;
     const long n = acto.paso < 0 ? -acto.paso : acto.paso;
     return "\r¿Desea que el programa mueva ahora " + cuales + " " +
            (n == 1 ? "un número" : std::to_string(n) + " números") +
@@ -27,8 +29,8 @@ namespace {
 std::string QueMueve(const vexadat::ActoSalida& acto) {
     const bool varias = acto.entregaHasta != acto.entrega;
     const long n = acto.paso < 0 ? -acto.paso : acto.paso;
-    return (varias ? "las entregas de la " + acto.entrega + " a la " + acto.entregaHasta
-                   : "la entrega " + acto.entrega) +
+    const auto [primera, ultima] = vexadat::RangoEntregas(acto.entrega, acto.entregaHasta);
+    return (varias ? "las entregas de la " + primera + " a la " + ultima : "la entrega " + acto.entrega) +
            " " + (n == 1 ? "un número" : std::to_string(n) + " números") +
            (acto.paso > 0 ? " adelante" : " atrás");
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "datos/NumeroEntrega.h"
 #include "recepcion/AyudasRecepcion.h"
 #include "recepcion/CupoContratos.h"
 #include "recepcion/MoverCargas.h"
@@ -1063,10 +1064,14 @@ std::optional<frmGestionRecepcionAlgodon::PreguntaGuardado> frmGestionRecepcionA
         } else if (calidadTecleada_ != 0) {
             calidad = "; su Nº Documento Calidad (Anexo 2) es el tecleado, " + seis(calidadTecleada_) + ".";
         }
-        Informar("El número de documento " + numeroTecleado_ +
+        const auto nombre = [&](const std::string& n) {
+            return vexadat::NombreEntrega(vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria")),
+                                          e.CodigoCentroRecepcion(), n);
+        };
+        Informar("El número de documento " + nombre(numeroTecleado_) +
                  " lo ha guardado otro puesto mientras se rellenaba esta entrega. La entrega se ha guardado "
                  "con el número " +
-                 e.NumeroEntrega() + calidad);
+                 nombre(e.NumeroEntrega()) + calidad);
     }
     AvisarFueraDePlazo();
     DatosModificados = true;

@@ -269,13 +269,11 @@ void frmRecepcionAlgodon::AccionModificar() {
     const int fila = grdRecepcionAlgodon->FilaActual();
     const double id = lista_->IdActual();
     if (fila < 0 || id == 0 || !LeerEntrega(id, "No se pudo acceder a los datos del Documento.")) return;
-    const std::string numero = Celda(fila, "NumeroPartida");
+    // Named as every box and way names a delivery, not as the list's column shows it.
+    const std::string numero = vexadat::NombreDocumentoEntrega(Celda(fila, "NumeroPartida"));
     // A text the authority's files cannot carry is corrected, alone, where nothing else may change.
     const auto corregirTextos = [&] {
-        if (!CorregirTextosGuardados(
-                "Entregas", id,
-                "la entrega " + oEntregas->CodigoCentroRecepcion() + "/" + oEntregas->NumeroEntrega(), this))
-            return false;
+        if (!CorregirTextosGuardados("Entregas", id, "la entrega " + numero, this)) return false;
         CargarRejillaRecepcionAlgodon();
         return true;
     };
@@ -305,11 +303,12 @@ namespace {
 
 const std::string kDiaCerradoBaja = "El día está cerrado. No se procesará la baja solicitada.";
 
-// Why delivery `b` (document `numero` of the list) cannot be deleted, with its way; empty when it can.
+// Why delivery `b` (document `documento` of the list) cannot be deleted, with its way; empty when it can.
 // What the books hold decides, not the day it was typed: a delivery on no register sheet, in no closed
 // day and in no package sent can go, once the clerk is told what it leaves. A booked one is freed by the
 // books' own way, the deletion asked again in its place.
-std::string NegativaBaja(const vexadat::BajaEntrega& b, const std::string& numero) {
+std::string NegativaBaja(const vexadat::BajaEntrega& b, const std::string& documento) {
+    const std::string numero = vexadat::NombreDocumentoEntrega(documento);
     // A package that is not the last: only the authority, said before any act.
     if (!b.Asiento.Asentada() || (b.PaqueteEntregas != 0 && !b.PaqueteUltimo)) return b.Negativa();
     const vexadat::CaminoSalida camino = b.Camino();
@@ -331,8 +330,9 @@ void AvisarNegativaBaja(const std::string& negativa) {
 }  // namespace
 
 int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, bool anotar) {
+    const std::string nombre = vexadat::NombreDocumentoEntrega(numero);
     if (!oEntregas->LeerPorId(id, false)) {
-        ventanas::Avisar("No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque,
+        ventanas::Avisar("No se pudo acceder a los datos del Documento Nº. " + nombre + "." + Refresque,
                          ventanas::vbExclamation);
         return 0;
     }
@@ -356,7 +356,7 @@ int frmRecepcionAlgodon::BorrarDocumento(double id, const std::string& numero, b
         if (t.Nivel() != 1) TerminarPorNivelTransaccion();
         const vexadat::BajaEntrega baja = oEntregas->LeerBaja(id);
         if (!oEntregas->LeerPorId(id, false))
-            rechazo = "No se pudo acceder a los datos del Documento Nº. " + numero + "." + Refresque;
+            rechazo = "No se pudo acceder a los datos del Documento Nº. " + nombre + "." + Refresque;
         else if (rechazo = negativa(baja); rechazo.empty() && baja.Pregunta(anotar) != pregunta)
             rechazo =
                 "Otro puesto ha cambiado la numeración del centro mientras se preguntaba. No se "
@@ -445,9 +445,7 @@ void frmRecepcionAlgodon::AccionBorrar() {
     std::string mensaje = std::to_string(borrados.size()) + " Documento(s) borrado(s).";
     // Gin, centre and six digits in the list; named in the box as the questions and the move name them.
     std::string lista;
-    for (const auto& n : borrados)
-        lista +=
-            (lista.empty() ? "" : ", ") + vexadat::NombreEntrega(n.substr(0, 2), n.substr(2, 2), n.substr(4));
+    for (const auto& n : borrados) lista += (lista.empty() ? "" : ", ") + vexadat::NombreDocumentoEntrega(n);
     if (parado) mensaje += "\r" + lista;
     // A control document already handed over stays in the grower's hands: the clerk withdraws it.
     mensaje += borrados.size() == 1

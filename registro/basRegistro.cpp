@@ -7,6 +7,7 @@
 #include "datos/AnexosRepetidos.h"
 #include "datos/CargasPorVolver.h"
 #include "datos/CierreDelDia.h"
+#include "datos/NumeroEntrega.h"
 #include "intercambio/basExportacion.h"
 #include "registro/basBorradoHojas.h"
 #include "registro/basLibroContabilidadAlgodon.h"
@@ -160,7 +161,8 @@ Negativa EntregasSinHoja(vb::Fecha dia) {
     const std::string factoria = vb::Texto(ColConfiguracion.Obtener("Codigo_Factoria"));
     std::string extra = "Entregas sin hoja: ";
     for (std::size_t f = 0; f < l->Filas() && f < Nombradas; ++f)
-        extra += (f == 0 ? "" : ", ") + factoria + vb::Texto((*l)(0, f)) + vb::Texto((*l)(1, f)) + " (" +
+        extra += (f == 0 ? "" : ", ") +
+                 vexadat::NombreEntrega(factoria, vb::Texto((*l)(0, f)), vb::Texto((*l)(1, f))) + " (" +
                  TextoFecha(vb::CDate((*l)(2, f))) + ")";
     if (l->Filas() > Nombradas) extra += " y " + std::to_string(l->Filas() - Nombradas) + " más";
     const vb::Fecha primera = vb::DateValue(vb::CDate((*l)(2, 0)));
@@ -274,8 +276,10 @@ ResultadoRelacion ValidarEntregas(const NuevaRelacion& r, TotalesRelacion& total
             auto clausula = [&](std::int32_t n) {
                 return "Numero_Entrega = " + ado::SqlTexto(std::string_view(Seis(n))) + sqlCentro;
             };
-            // The delivery as the messages name it: gin code, its own centre and its whole number.
-            auto nombre = [&](const std::string& numero) { return factoria + centro + numero; };
+            // The delivery as the messages name it: gin code, its own centre and its number.
+            auto nombre = [&](const std::string& numero) {
+                return vexadat::NombreEntrega(factoria, centro, numero);
+            };
 
             // A delivery numbered 0 (an older build stored them from packages) keeps the centre's run
             // from starting at 1 until it is deleted in the deliveries list.

@@ -280,5 +280,31 @@ TEST(NumeroEntrega, LosDosExtremosDeUnRangoSeNombranIgual) {
     }
 }
 
+// Each act that names a run of deliveries names both ends in that same form, whichever way the act was
+// built: a move, the deletion of later loads and the loads still to be typed, across 9 999 and within it.
+TEST(NumeroEntrega, CadaActoNombraSuRangoEnUnaSolaForma) {
+    using T = vexadat::ActoSalida::Tipo;
+    struct Caso {
+        T tipo;
+        const char *entrega, *hasta, *dice;
+    };
+    const std::vector<Caso> casos{
+        {T::MoverEntregas, "01009999", "010010001", "las entregas de la 010009999 a la 010010001 un número"},
+        {T::MoverEntregas, "01010005", "01010007", "las entregas de la 01010005 a la 01010007 un número"},
+        {T::MoverEntregas, "010010002", "010010004", "las entregas de la 010010002 a la 010010004 un número"},
+        {T::BorrarEntregas, "01009998", "010010000", "las entregas de la 010010000 a la 010009998 ("},
+        {T::AltaEntregasQueFaltan, "01019999", "010110000", "(de la 010109999 a la 010110000)"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.dice);
+        vexadat::ActoSalida a{c.tipo};
+        a.entrega = c.entrega;
+        a.entregaHasta = c.hasta;
+        a.paso = 1;
+        a.dia = vb::DateSerial(2026, 10, 14);
+        EXPECT_NE(a.Frase().find(c.dice), std::string::npos) << a.Frase();
+    }
+}
+
 }  // namespace
 }  // namespace pruebas_datos

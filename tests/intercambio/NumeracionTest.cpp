@@ -179,7 +179,7 @@ TEST_F(Numeracion, UnDocumentoConUnTerceroSinCifSeRechazaSoloYSeNombra) {
     EXPECT_FALSE(vexa::ExportarPaquete("01", vexa::ParametrosPaqueteUnico()));
 
     EXPECT_EQ(vexa::EstadoProcesoActual().Incorrectas.front(),
-              "   No se exporta la entrega 00/000001: el tercero TRANSPORTES SUR no tiene C.I.F./N.I.F.");
+              "   No se exporta la entrega 01000001: el tercero TRANSPORTES SUR no tiene C.I.F./N.I.F.");
     EXPECT_EQ(vexa::EstadoProcesoActual().Correctas.back(), "          ... 1 error.");
     EXPECT_TRUE(std::filesystem::is_empty(carpetaPaquetes));
     EXPECT_EQ(Contador("01"), 0);

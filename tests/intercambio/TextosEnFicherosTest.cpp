@@ -107,7 +107,7 @@ TEST_F(TextosEnFicheros, UnTextoQueElFicheroNoEscribeRefusaElFicheroNombrandoSuR
                              static_cast<void (vexadat::Entregas::*)(const std::string&)>(
                                  &vexadat::Entregas::IdentificadorJaula));
          },
-         "Corrija el dato Identificación de jaula de la entrega 00/000001 con \"Modificar\" en Recepción de "
+         "Corrija el dato Identificación de jaula de la entrega 01000001 con \"Modificar\" en Recepción de "
          "Algodón y vuelva a hacer el fichero diario."},
     };
     struct Defecto {

@@ -218,7 +218,7 @@ TEST_F(CabidaEntrega, UnaEntregaGuardadaSeMideConLasDeAlLado) {
 // and 00/000002 stops no save that does not give that number again.
 TEST_F(CabidaEntrega, UnDocumentoDeCalidadEsDeUnaSolaEntrega) {
     const std::string negativa =
-        "El Nº Documento Calidad (Anexo 2) 000007 ya es el de la entrega 00/000001, y cada documento de "
+        "El Nº Documento Calidad (Anexo 2) 000007 ya es el de la entrega 01000001, y cada documento de "
         "calidad es de una sola entrega.";
     const auto id = [&](const std::string& numero) {
         return vb::CDbl(

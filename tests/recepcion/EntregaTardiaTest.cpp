@@ -36,6 +36,7 @@
 #include "intercambio/basPaquetes.h"
 #include "intercambio/basRegistrosPaquete.h"
 #include "intercambio/frmPaquetes.h"
+#include "recepcion/MoverCargas.h"
 #include "recepcion/frmRecepcionAlgodon.h"
 #include "registro/basLibroContabilidadAlgodon.h"
 #include "registro/basRegistro.h"
@@ -2236,6 +2237,140 @@ TEST_P(CargasQueSeMueven, CadaUnaSigueSiendoLaMismaHastaElCierre) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LibrosAlDia, CargasQueSeMueven, ::testing::Range(0, 12));
+
+// Tuesday's 01000006 deleted to be typed again and left so; on Thursday, after Thursday's load of centre 00
+// (and in a row Wednesday's own before it) took the numbers after Tuesday's, a ticket of Wednesday turns up.
+// Its way brings the Tuesday load back in Tuesday's place before the ticket takes its number, the program
+// moving the later loads on whole for each. Followed to the next close and daily file: the centre's numbers
+// follow its days from 1, and every load is what it was, field by field, but its number.
+class TicketTrasCargaPorVolver : public CargaPorVolverEnLosCaminos {};
+
+TEST_P(TicketTrasCargaPorVolver, ElTicketDeUnDiaPosteriorLaTraeAntesASuSitio) {
+    using T = vexadat::ActoSalida::Tipo;
+    struct Caso {
+        std::string nombre;
+        bool miercoles;  // Wednesday's own load of centre 00 typed on Wednesday
+    };
+    const std::vector<Caso> casos{{"solo la del jueves tras el martes", false},
+                                  {"la del miércoles y la del jueves tras el martes", true}};
+    const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.nombre);
+    const long anexo = anexos.at(0);
+    const auto ultima = [this](const std::string& donde) {
+        return static_cast<long>(vb::Val(
+            Valor("SELECT max(Numero_Entrega) FROM Entregas WHERE Codigo_Centro_Recepcion = '00'" + donde)));
+    };
+    const auto seis = [](long n) { return vb::Format(vb::Variant(static_cast<std::int32_t>(n)), "000000"); };
+    if (c.miercoles) gin->Entrega("00", ultima("") + 1, Dia(14), 8014);
+    Hoy(15);
+    gin->Entrega("00", ultima("") + 1, Dia(15), 8015);
+    Hoy(15);
+    const auto antes = CargasEnteras();
+    const std::string calidad = "990001";
+
+    // Typed with the number the editor proposes: refused, with the way.
+    const std::string numero = seis(ultima("") + 1);
+    const std::vector<std::string> dicho = GuardarNueva(numero, "14/10/2026", false, calidad);
+    f.reset();
+    ASSERT_EQ(dicho.size(), 1u) << testing::PrintToString(dicho);
+    const vexadat::CaminoSalida camino = oEntregas->LeerCabida("00", numero, Dia(14), 990001).Camino();
+    EXPECT_NE(dicho[0].find(camino.Numerado()), std::string::npos) << dicho[0];
+    const auto primero = [&](T tipo) {
+        return std::find_if(camino.actos.begin(), camino.actos.end(),
+                            [tipo](const auto& a) { return a.tipo == tipo; });
+    };
+    const auto vuelta = primero(T::AltaEntregasBorradas), alta = primero(T::AltaEntrega);
+    ASSERT_NE(vuelta, camino.actos.end()) << camino.Numerado();
+    ASSERT_NE(alta, camino.actos.end()) << camino.Numerado();
+    EXPECT_LT(vuelta, alta) << camino.Numerado();
+    ASSERT_EQ(vuelta->yaBorradas.size(), 1u);
+    EXPECT_EQ(vuelta->yaBorradas[0].entrega, "01000006");
+    EXPECT_LT(primero(T::MoverEntregas), vuelta) << camino.Numerado();
+    EXPECT_EQ(std::count_if(camino.actos.begin(), camino.actos.end(),
+                            [](const auto& a) { return a.tipo == T::AltaEntregasBorradas; }),
+              1);
+
+    // Carried out: each move accepted in the refusal of the load it makes room for, typed again after the
+    // centre's last; the Tuesday load typed after the last of its day, the editor proposing its Anexo 2.
+    for (const auto& a : camino.actos) {
+        SCOPED_TRACE(a.Frase());
+        switch (a.tipo) {
+            case T::MoverEntregas: {
+                const bool suya = a.dia == Dia(13);
+                const std::vector<std::string> m =
+                    MoverDesdeElEditor(seis(ultima("") + 1), vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"),
+                                       suya ? seis(anexo) : calidad);
+                f.reset();
+                ASSERT_EQ(m.size(), 2u) << testing::PrintToString(m);
+                EXPECT_NE(m[0].find(PreguntaMoverEntregas(a)), std::string::npos) << m[0];
+                EXPECT_EQ(m[1].rfind("Se ha", 0), 0u) << m[1];
+                break;
+            }
+            case T::AltaEntregasBorradas:
+                EXPECT_EQ(
+                    GuardarNueva(seis(ultima(" AND Fecha_Recepcion <= '" + vb::FechaISO(Dia(13)) + "'") + 1),
+                                 "13/10/2026", true),
+                    std::vector<std::string>{});
+                break;
+            case T::AltaEntrega:
+                EXPECT_EQ(GuardarNueva("00" + a.entrega.substr(4), "14/10/2026", true, calidad),
+                          std::vector<std::string>{});
+                break;
+            case T::HacerHojasDesde:
+                HacerHojasDesde(a.dia, a.libros.size() > 1);
+                break;
+            case T::CerrarElDia:
+                CerrarHasta(std::max(a.dia, a.hasta), Diario());
+                break;
+            default:
+                ADD_FAILURE() << "an act this way does not take";
+        }
+        f.reset();
+    }
+    // To the next close and its daily file.
+    HacerHojasDesde(Dia(14), true);
+    CerrarHasta(Dia(14), Diario());
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    EXPECT_EQ(ConexionBD->NivelTransaccion(), 0);
+    EXPECT_EQ(Contar("SELECT Id FROM Entregas_Borradas WHERE Fecha_Descarte IS NULL"), 0);
+
+    // Each centre's numbers run from 1 with no gap, in the order of its days.
+    for (const std::string cen : {"00", "01"}) {
+        ado::Recordset rs;
+        rs.Open(
+            "SELECT Numero_Entrega, Fecha_Recepcion FROM Entregas WHERE Codigo_Centro_Recepcion = ? ORDER BY "
+            "Numero_Entrega",
+            *ConexionBD, ado::adOpenStatic, ado::adLockReadOnly, {vb::Variant(cen)});
+        long n = 0;
+        vb::Fecha dia{};
+        for (; !rs.Eof(); rs.MoveNext()) {
+            EXPECT_EQ(vb::Val(vb::Texto(rs.Fields(0).Value())), ++n) << cen;
+            const vb::Fecha d = vb::DateValue(vb::CDate(rs.Fields(1).Value()));
+            EXPECT_FALSE(d < dia) << cen << "/" << n;
+            dia = d;
+        }
+    }
+    const auto entregas = pruebas::DesmotadoraAlDia::Entregas();
+    EXPECT_EQ(entregas.at("00/000006").dia, Dia(13));
+    EXPECT_EQ(entregas.at("00/000006").anexo, anexo);
+    const std::string delTicket = c.miercoles ? "00/000008" : "00/000007";
+    EXPECT_EQ(entregas.at(delTicket).dia, Dia(14));
+    EXPECT_EQ(entregas.at(delTicket).anexo, 990001);
+    // Every load that was there is whole, but its number and the books' marks (the register sheet that
+    // takes a load typed since the last one records who made it).
+    const auto sinUsuario = [](std::string t) {
+        const std::size_t i = t.find("; Usuario=");
+        return i == std::string::npos ? t : t.erase(i, t.find(';', i + 2) - i);
+    };
+    const auto despues = CargasEnteras();
+    for (const auto& [id, carga] : antes) {
+        ASSERT_EQ(despues.count(id), 1u) << id;
+        EXPECT_EQ(sinUsuario(despues.at(id).first), sinUsuario(carga.first)) << id;
+        EXPECT_EQ(despues.at(id).second, carga.second) << id;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(LibrosAlDia, TicketTrasCargaPorVolver, ::testing::Range(0, 2));
 
 // ---- a quality document number an older build stored on two loads
 

@@ -133,9 +133,14 @@ TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
         std::vector<int> respuestas;
     };
     const std::string imprimir = "¿Desea imprimir el Documento ahora?";
-    const std::string otroPuesto =
-        "El número de documento 000001 lo ha guardado otro puesto mientras se rellenaba esta entrega. La "
-        "entrega se ha guardado con el número 000002";
+    // Both numbers named whole, with the gin's code and the centre chosen.
+    const auto otroPuesto = [](const std::string& centro) {
+        return "El número de documento 01" + centro +
+               "0001 lo ha guardado otro puesto mientras se rellenaba esta entrega. La entrega se ha "
+               "guardado "
+               "con el número 01" +
+               centro + "0002";
+    };
     const Caso casos[] = {
         {"00", "", "", "", "00|000001|1", {imprimir}, {ventanas::vbNo}},
         {"00",
@@ -143,7 +148,8 @@ TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
          "",
          "000001",
          "00|000002|2",
-         {otroPuesto + " y con el Nº Documento Calidad (Anexo 2) 000002 en lugar del 000001.", imprimir},
+         {otroPuesto("00") + " y con el Nº Documento Calidad (Anexo 2) 000002 en lugar del 000001.",
+          imprimir},
          {ventanas::vbOK, ventanas::vbNo}},
         // A centre's quality number is its code and the number in four digits.
         {"03",
@@ -151,7 +157,8 @@ TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
          "",
          "000001",
          "03|000002|30002",
-         {otroPuesto + " y con el Nº Documento Calidad (Anexo 2) 030002 en lugar del 030001.", imprimir},
+         {otroPuesto("03") + " y con el Nº Documento Calidad (Anexo 2) 030002 en lugar del 030001.",
+          imprimir},
          {ventanas::vbOK, ventanas::vbNo}},
         // A quality number the clerk typed is his.
         {"00",
@@ -159,7 +166,7 @@ TEST_F(EntregasEnUso, UnNumeroTomadoPorOtroPuestoNuncaSeRepite) {
          "777",
          "000001",
          "00|000002|777",
-         {otroPuesto + "; su Nº Documento Calidad (Anexo 2) es el tecleado, 000777.", imprimir},
+         {otroPuesto("00") + "; su Nº Documento Calidad (Anexo 2) es el tecleado, 000777.", imprimir},
          {ventanas::vbOK, ventanas::vbNo}},
         {"00",
          "7",

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "PruebaEntregas.h"
+#include "datos/Entregas.h"
 #include "recepcion/frmInformesEntregas.h"
 #include "recepcion/frmPeticionTransporte.h"
 #include "recepcion/frmRecepcionAlgodon.h"
@@ -339,7 +340,7 @@ TEST_F(ListaEntregas, BorradoNegadoPorDiaCerradoRelacionOFilaDesaparecida) {
     f->Lista().Pulsar("Borrar");
     auto m = Mensajes();
     EXPECT_EQ(m[m.size() - 2],
-              "No se pudo acceder a los datos del Documento Nº. 0100000002. Puede que hayan sido "
+              "No se pudo acceder a los datos del Documento Nº. 01000002. Puede que hayan sido "
               "borrados por otro proceso.\rPor favor, refresque la información de pantalla.");
     EXPECT_EQ(
         m.back(),
@@ -425,16 +426,81 @@ TEST_F(ListaEntregas, ModificarSoloHoyYFueraDeRelacion) {
     g.FilaActual(0);
     f->Lista().Pulsar("Modificar");
     EXPECT_EQ(Mensajes().back(),
-              "El documento Nº. 0100000001.\rNo se puede modificar ni editar porque la fecha de "
+              "El documento Nº. 01000001.\rNo se puede modificar ni editar porque la fecha de "
               "creación del documento es distinta a la fecha actual del sistema.");
     g.FilaActual(1);
     f->Lista().Pulsar("Modificar");
     EXPECT_EQ(Mensajes().back(),
-              "Existen Anexos superiores asociados al Documento Nº. 0100000002.\rNo se puede "
+              "Existen Anexos superiores asociados al Documento Nº. 01000002.\rNo se puede "
               "modificar ni editar.");
     f->Lista().Pulsar("Ver");
     f->Lista().Pulsar("Añadir");
     EXPECT_EQ(abiertos, (std::vector<std::pair<std::string, double>>{{"Ver", enHoja}, {"Añadir", 0}}));
+    vexa::AbrirEditorEntrega = {};
+}
+
+// Every box of the list, and the quality document's refusal every path asks, names a delivery as the
+// ways and documents do: gin code, its own centre and its number, whole past 9 999; not as the list's
+// column shows it nor as centre and stored number. Each row: one load, through each box in turn.
+TEST_F(ListaEntregas, CadaCajaNombraLaEntregaComoLosCaminos) {
+    const double eva = Tercero("33333333P", "PÉREZ", "GIL", "EVA");
+    struct Caso {
+        const char *centro, *numero, *nombre;
+    };
+    const std::vector<Caso> casos{
+        {"00", "000002", "01000002"},
+        {"01", "000003", "01010003"},
+        {"00", "010001", "010010001"},
+        {"01", "012345", "010112345"},
+    };
+    vexa::AbrirEditorEntrega = [](const std::string&, double) { return false; };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const std::string nombre = c.nombre;
+        vexa::ConexionBD->Execute("DELETE FROM Cultivadores_Entrega");
+        vexa::ConexionBD->Execute("DELETE FROM Entregas");
+        const double id = Entrega(c.numero, 5000, F(15, 10));
+        Cultivador(id, eva, 5000);
+        vexa::ConexionBD->Execute(
+            "UPDATE Entregas SET Codigo_Centro_Recepcion = ?, Numero_Documento_Calidad = 77, Fecha_Alta = ? "
+            "WHERE Id = ?",
+            {vb::Variant(std::string(c.centro)), vb::Variant(F(14, 10)), vb::Variant(id)});
+        auto f = Abrir();
+        auto& g = *f->grdRecepcionAlgodon;
+        g.FilaActual(0);
+        // Typed on another day.
+        f->Lista().Pulsar("Modificar");
+        EXPECT_EQ(Mensajes().back(), "El documento Nº. " + nombre +
+                                         ".\rNo se puede modificar ni editar porque la fecha de creación "
+                                         "del documento es distinta a la fecha actual del sistema.");
+        // Typed today, on a register sheet.
+        vexa::ConexionBD->Execute("UPDATE Entregas SET Fecha_Alta = ?, Id_Relacion_Entrada = 77",
+                                  {vb::Variant(F(15, 10))});
+        f->Lista().Pulsar("Modificar");
+        EXPECT_EQ(Mensajes().back(), "Existen Anexos superiores asociados al Documento Nº. " + nombre +
+                                         ".\rNo se puede modificar ni editar.");
+        // Its quality document typed on another load.
+        vexadat::Entregas otra;
+        otra.Conexion(*vexa::ConexionBD);
+        otra.LimpiarCampos();
+        otra.NumeroDocumentoCalidad(77);
+        EXPECT_EQ(otra.NegativaDocumentoCalidad(0),
+                  "El Nº Documento Calidad (Anexo 2) 000077 ya es el de la "
+                  "entrega " +
+                      nombre +
+                      ", y cada documento de calidad es de una sola "
+                      "entrega.");
+        // Deleted elsewhere while the list showed it.
+        vexa::ConexionBD->Execute("UPDATE Entregas SET Id_Relacion_Entrada = 0");
+        vexa::ConexionBD->Execute("DELETE FROM Entregas");
+        ui->ResponderMsgBox(ventanas::vbYes);
+        ui->ResponderMsgBox(ventanas::vbNo);
+        f->Lista().Pulsar("Borrar");
+        EXPECT_EQ(Mensajes().back(), "No se pudo acceder a los datos del Documento Nº. " + nombre +
+                                         ". Puede que hayan sido borrados por otro proceso.\rPor favor, "
+                                         "refresque la información de pantalla.");
+        EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    }
     vexa::AbrirEditorEntrega = {};
 }
 

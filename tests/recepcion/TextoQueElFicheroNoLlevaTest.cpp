@@ -216,7 +216,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
          [](auto&) {
              return std::string(
                  "el registro EC lleva en su campo observaciones un salto de línea, que el fichero no puede "
-                 "escribir. Corrija el dato Observaciones Transporte de la entrega 00/000001 con "
+                 "escribir. Corrija el dato Observaciones Transporte de la entrega 01000001 con "
                  "\"Modificar\" "
                  "en Recepción de Algodón y vuelva a hacer el paquete de entregas.");
          },
@@ -350,7 +350,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "el registro EP lleva en su campo comunidad el carácter de control 0x1B, que el fichero no "
                  "puede escribir. Corrija el dato C.A. Solicitud del cultivador GARCIA LOPEZ JUAN "
                  "(11111111H) "
-                 "de la entrega 00/000001 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el "
+                 "de la entrega 01000001 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el "
                  "paquete de entregas.");
          },
          [](auto& p, double id) {
@@ -375,7 +375,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
              return std::string(
                  "el registro 8Q lleva en su campo solicitud un salto de línea, que el fichero no puede "
                  "escribir. Corrija el dato Nº Solicitud Pago Único del cultivador GARCIA LOPEZ JUAN "
-                 "(11111111H) de la entrega 00/000011 con \"Modificar\" en Recepción de Algodón y vuelva a "
+                 "(11111111H) de la entrega 01000011 con \"Modificar\" en Recepción de Algodón y vuelva a "
                  "hacer el fichero diario.");
          },
          [](auto& p, double id) {

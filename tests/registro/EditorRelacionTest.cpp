@@ -248,12 +248,11 @@ TEST_F(Editor, LaNegativaPorEntregasSinHojaLasNombraYDiceQueHacer) {
         Enfocar(e->txtFechaRelacion);
         T(e->txtFechaRelacion, "17/10/2023");
         e->AccionGuardar();
-        EXPECT_EQ(Mensajes(),
-                  std::vector<std::string>{
-                      "Exiten Documentos de Control de fecha anterior que no están recogidos en "
-                      "ninguna hoja del Libro de Registro.\n\rEntregas sin hoja: " +
-                      factoria + "00000002 (14/10/2023), " + factoria + "03000001 (14/10/2023), " + factoria +
-                      "00000003 (16/10/2023).\n" + c.queHacer});
+        EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                                  "Exiten Documentos de Control de fecha anterior que no están recogidos en "
+                                  "ninguna hoja del Libro de Registro.\n\rEntregas sin hoja: " +
+                                  factoria + "000002 (14/10/2023), " + factoria + "030001 (14/10/2023), " +
+                                  factoria + "000003 (16/10/2023).\n" + c.queHacer});
         EXPECT_EQ(Contar("SELECT Id FROM Relacion_De_Entradas"), hojas);
     }
 }

@@ -59,21 +59,21 @@ TEST_F(Hojas, UnaHojaPosteriorSigueALaAnteriorDeCadaCentro) {
          [](Hojas& p) {
              for (int n : {7, 8}) p.Entrega("00", n, Dia(15), 100);
          },
-         hueco, "00000006"},
+         hueco, "000006"},
         {"falta la 3 de otro centro",
          [](Hojas& p) {
              p.Entrega("00", 6, Dia(15), 100);
              p.Entrega("01", 4, Dia(15), 100);
          },
-         hueco, "01000003"},
+         hueco, "010003"},
         {"un centro nuevo no empieza en 1", [](Hojas& p) { p.Entrega("03", 2, Dia(15), 100); }, hueco,
-         "03000001"},
+         "030001"},
         {"la 6 es de otro día",
          [](Hojas& p) {
              p.Entrega("00", 6, Dia(16), 100);
              for (int n : {7, 8}) p.Entrega("00", n, Dia(15), 100);
          },
-         "La siguiente entrega tiene distinta fecha", "00000006"},
+         "La siguiente entrega tiene distinta fecha", "000006"},
         {"el libro de algodón ya va por una fecha posterior",
          [](Hojas& p) {
              p.Entrega("00", 6, Dia(15), 100);

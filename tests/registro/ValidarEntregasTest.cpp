@@ -62,20 +62,20 @@ TEST_F(Validar, LasNegativasDejanLaBaseComoEstabaYNombranLaEntregaReal) {
          [](pruebas::PruebaRegistro& p) {
              for (int n : {1, 2, 4}) p.Entrega("00", n, Dia(15), 100);
          },
-         "0001", "La siguiente entrega no existe", "00000003"},
+         "0001", "La siguiente entrega no existe", "000003"},
         {"hueco en otro centro",
          [](pruebas::PruebaRegistro& p) {
              p.Entrega("00", 1, Dia(15), 100);
              for (int n : {1, 3}) p.Entrega("05", n, Dia(15), 100);
          },
-         "0001", "La siguiente entrega no existe", "05000002"},
+         "0001", "La siguiente entrega no existe", "050002"},
         {"otra fecha entre medias",
          [](pruebas::PruebaRegistro& p) {
              for (int n : {1, 2, 4}) p.Entrega("01", n, Dia(15), 100);
              p.Entrega("01", 3, Dia(16), 100);
              p.Entrega("00", 1, Dia(15), 100);
          },
-         "0001", "La siguiente entrega tiene distinta fecha", "01000003"},
+         "0001", "La siguiente entrega tiene distinta fecha", "010003"},
         {"la primera hoja no empieza en 1",
          [](pruebas::PruebaRegistro& p) { p.Entrega("00", 3, Dia(15), 100); }, "0001",
          "La primera entrega de la Relación de Entradas debe ser la número 1.", ""},
@@ -114,7 +114,7 @@ TEST_F(Validar, UnaEntregaConElNumeroCeroSeNombraConSuSalida) {
         EXPECT_EQ(m[0],
                   "La primera entrega de la Relación de Entradas debe ser la número 1.\n\rLa entrega " +
                       factoria +
-                      "00000000 del 14/10/2023 tiene el número 000000, que no es de ninguna entrega: "
+                      "000000 del 14/10/2023 tiene el número 000000, que no es de ninguna entrega: "
                       "bórrela en Recepción de Algodón (se le preguntará antes) y, si la recibió, vuelva a "
                       "darla de alta con su número.");
     }
@@ -131,8 +131,8 @@ TEST_F(Validar, UnaEntregaYaEnOtraHojaSeNombraConSuCentro) {
     const auto m = Mensajes();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0].rfind("La siguiente entrega ya está incluida", 0), 0u);
-    EXPECT_EQ(m[0].substr(m[0].size() - 10), factoria + "02000001");
-    EXPECT_EQ(m[0].find("\n\r" + factoria + "02000001"), m[0].size() - 12);
+    EXPECT_EQ(m[0].substr(m[0].size() - 8), factoria + "020001");
+    EXPECT_EQ(m[0].find("\n\r" + factoria + "020001"), m[0].size() - 10);
 }
 
 TEST_F(Validar, UnaHojaDeAnuladasLasCuentaConPesoCeroYSinEntradaDeAlgodon) {
@@ -152,7 +152,7 @@ TEST_F(Validar, UnaEntregaIncompletaNoDejaNadaYLoDice) {
     EXPECT_EQ(EstadoRegistro(), antes);
     EXPECT_EQ(Mensajes(), std::vector<std::string>{
                               "No han sido guardados los datos completos de la Boleta : " + factoria +
-                              "00000002. Debe completarlos para poder realizar la "
+                              "000002. Debe completarlos para poder realizar la "
                               "Relación de Entradas del Día."});
 }
 
