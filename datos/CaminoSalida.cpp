@@ -466,4 +466,10 @@ std::string TextoSalida(const CaminoSalida& camino) {
     return camino.actos.empty() ? camino.quien : camino.Texto();
 }
 
+std::string TextoGuardar(const CaminoSalida& camino) {
+    if (camino.actos.empty()) return camino.quien;
+    return "Para guardarlo, por este orden, " + camino.Frases() + "." +
+           (camino.quien.empty() ? "" : " " + camino.quien);
+}
+
 }  // namespace vexadat

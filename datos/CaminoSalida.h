@@ -184,6 +184,8 @@ CaminoSalida SalidaApuntesSinHoja(const std::string& libro, const std::vector<vb
                                   const std::vector<vb::Fecha>& fuera = {}, const std::string& ventana = {});
 // The way as the clerk reads it after the refusal: its sentence, or who alone can mend it.
 std::string TextoSalida(const CaminoSalida& camino);
+// The same for a save refused, whose way saves it among its acts.
+std::string TextoGuardar(const CaminoSalida& camino);
 
 // Who alone can let the bale `bala` (its code) of day `dia` be deleted, once the close of `cierre` has
 // made that day final in the books (seven days after it), and what the clerk does then.

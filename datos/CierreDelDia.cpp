@@ -1,5 +1,7 @@
 #include "datos/CierreDelDia.h"
 
+#include <algorithm>
+
 #include "datos/CargasPorVolver.h"
 #include "vb/Conversion.h"
 
@@ -58,6 +60,26 @@ CaminoSalida BorrarHojasDesde(ado::Connection& c, const vb::Variant& primera, bo
     camino.actos.push_back(std::move(borrar));
     // The closes it undoes are made again: the loads to type again of their days come back first.
     NombrarCargasPorVolver(c, camino);
+    return camino;
+}
+
+CaminoSalida GuardarEntreHojas(CaminoSalida camino, const std::string& libro) {
+    if (camino.actos.empty()) return camino;
+    const std::optional<ActoSalida> deshacer = camino.actos.front().tipo == ActoSalida::Tipo::DeshacerCierres
+                                                   ? std::optional<ActoSalida>(camino.actos.front())
+                                                   : std::nullopt;
+    const auto borrar = std::find_if(camino.actos.begin(), camino.actos.end(), [](const ActoSalida& a) {
+        return a.tipo == ActoSalida::Tipo::BorrarHojasLibros;
+    });
+    std::optional<ActoSalida> crear;
+    if (borrar != camino.actos.end()) {
+        crear = ActoSalida{ActoSalida::Tipo::CrearHojasLibros};
+        crear->dia = borrar->dia;
+        crear->libros = {libro};
+    }
+    camino.actos.push_back({ActoSalida::Tipo::GuardarApunte});
+    if (crear) camino.actos.push_back(std::move(*crear));
+    if (deshacer) camino.actos.push_back(CerrarDeNuevo(*deshacer));
     return camino;
 }
 

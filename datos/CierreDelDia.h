@@ -48,4 +48,8 @@ ActoSalida CerrarDeNuevo(const ActoSalida& deshacer);
 CaminoSalida BorrarHojasDesde(ado::Connection& c, const vb::Variant& primera, bool enviadas,
                               const std::string& libro);
 
+// The way of a record refused for a day the sheets of `libro` keep, once those sheets are gone: the record
+// saved, then the book's sheets and the closes the way undid made again. Unchanged when it has no acts.
+CaminoSalida GuardarEntreHojas(CaminoSalida camino, const std::string& libro);
+
 }  // namespace vexadat

@@ -142,25 +142,10 @@ vexadat::CaminoSalida SalidaAsientoConHoja(const vb::Fecha& fecha, const std::st
         {vb::Variant(tipoProducto), vb::Variant(vb::DateValue(fecha))});
     if (Filas(hojas) == 0) return {};
     const std::string libro = "Libro de Productos de Desmotación de " + DescripcionTipoProducto(tipoProducto);
-    vexadat::CaminoSalida camino = vexadat::BorrarHojasDesde(
-        *ConexionBD, (*hojas)(0, 0), vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0, libro);
-    // Once the sheets are gone the entry is saved, then the book's sheets and the closes are made again
-    // with it.
-    const auto borrar = std::find_if(camino.actos.begin(), camino.actos.end(), [](const auto& a) {
-        return a.tipo == vexadat::ActoSalida::Tipo::BorrarHojasLibros;
-    });
-    if (borrar == camino.actos.end()) return camino;
-    vexadat::ActoSalida crear{vexadat::ActoSalida::Tipo::CrearHojasLibros};
-    crear.dia = borrar->dia;
-    crear.libros = {libro};
-    const std::optional<vexadat::ActoSalida> deshacer =
-        camino.actos.front().tipo == vexadat::ActoSalida::Tipo::DeshacerCierres
-            ? std::optional<vexadat::ActoSalida>(camino.actos.front())
-            : std::nullopt;
-    camino.actos.push_back({vexadat::ActoSalida::Tipo::GuardarApunte});
-    camino.actos.push_back(std::move(crear));
-    if (deshacer) camino.actos.push_back(vexadat::CerrarDeNuevo(*deshacer));
-    return camino;
+    return vexadat::GuardarEntreHojas(
+        vexadat::BorrarHojasDesde(*ConexionBD, (*hojas)(0, 0),
+                                  vb::IsNumeric((*hojas)(1, 0)) && vb::CDbl((*hojas)(1, 0)) != 0, libro),
+        libro);
 }
 
 int MensajeAsientoProtegido(bool borrar) {

@@ -450,11 +450,7 @@ bool frmGestionContabilidadProductos::ComprobarDatos() {
             return ventanas::RechazarCampo(txtFecha, motivo), false;
     const std::string tipo = CodigoTipoProducto(Texto(cboTipoProducto->currentText()));
     if (HayHojaLibroProductos(*fecha, tipo)) {
-        const vexadat::CaminoSalida camino = SalidaAsientoConHoja(*fecha, tipo);
-        return MostrarMensaje(707, camino.actos.empty()
-                                       ? vexadat::TextoSalida(camino)
-                                       : "Para guardarlo, por este orden, " + camino.Frases() + "." +
-                                             (camino.quien.empty() ? "" : " " + camino.quien)),
+        return MostrarMensaje(707, vexadat::TextoGuardar(SalidaAsientoConHoja(*fecha, tipo))),
                falla(txtFecha);
     }
     // An entry can be moved neither into a closed period nor out of one.

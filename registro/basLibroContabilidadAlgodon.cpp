@@ -45,6 +45,10 @@ vexadat::CaminoSalida SalidaHojasAlgodonDesde(vb::Fecha fecha) {
                                      vexadat::kLibroAlgodonBruto);
 }
 
+vexadat::CaminoSalida SalidaApunteAlgodonConHoja(vb::Fecha fecha) {
+    return vexadat::GuardarEntreHojas(SalidaHojasAlgodonDesde(fecha), vexadat::kLibroAlgodonBruto);
+}
+
 namespace {
 
 // The refusal of the book sheet's deletion and its way; both empty when it may go.

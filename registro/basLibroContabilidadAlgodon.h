@@ -22,5 +22,8 @@ std::string BalasQueEsperaHojaAlgodon(vb::Fecha fecha, std::vector<vexadat::Cami
 // date order, with what the write adds. Who alone can mend it when one was sent with no close to undo.
 // Empty when the book has no such sheet.
 vexadat::CaminoSalida SalidaHojasAlgodonDesde(vb::Fecha fecha);
+// The way of a movement refused for a day the book's sheets keep: those sheets deleted, the movement
+// saved, the sheets and the closes made again.
+vexadat::CaminoSalida SalidaApunteAlgodonConHoja(vb::Fecha fecha);
 
 }  // namespace vexa

@@ -64,7 +64,7 @@ ventanas::ReglaNumero ReglaCantidad() {
 
 }  // namespace
 
-bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion) {
+bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion, bool guardar) {
     if (!DiaCerrado(vb::DateAdd("d", 7, vb::DateValue(fecha)))) return false;
     // No sheet bears a day the books never take: a movement an older build stored on one stays open to
     // be corrected or deleted whatever the closes after it.
@@ -74,7 +74,10 @@ bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion) {
     if (camino.Vacio())
         if (auto deshacer = vexadat::DeshacerCierresDesde(*ConexionBD, fecha, 7))
             camino.actos.push_back(std::move(*deshacer));
-    const std::string salida = vexadat::TextoSalida(camino);
+    // A save's way goes on to the save and makes again what it undid.
+    const std::string salida =
+        guardar ? vexadat::TextoGuardar(vexadat::GuardarEntreHojas(camino, vexadat::kLibroAlgodonBruto))
+                : vexadat::TextoSalida(camino);
     ventanas::Avisar("Siete días posteriores a la fecha de este asiento está cerrado.\r" + accion +
                          (salida.empty() ? "" : "\r" + salida),
                      ventanas::vbExclamation);
@@ -294,7 +297,7 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
             return std::nullopt;
         }
     }
-    if (SieteDiasCerrados(*fecha, "No se procesará la acción solicitada.")) {
+    if (SieteDiasCerrados(*fecha, "No se procesará la acción solicitada.", true)) {
         txtFechaAsiento->setFocus();
         return std::nullopt;
     }
@@ -304,7 +307,7 @@ std::optional<frmContabilidadAlgodon::Asiento> frmContabilidadAlgodon::ValidarAs
     if (*hoja) {
         std::string salida;
         Atender(NombreVentana, "cmdAceptar_Click",
-                [&] { salida = vexadat::TextoSalida(SalidaHojasAlgodonDesde(*fecha)); });
+                [&] { salida = vexadat::TextoGuardar(SalidaApunteAlgodonConHoja(*fecha)); });
         MostrarMensaje(716, salida);
         txtFechaAsiento->setFocus();
         return std::nullopt;
@@ -375,7 +378,7 @@ void frmContabilidadAlgodon::cmdAceptar_Click() {
     if (hojaPosterior) {
         std::string salida;
         Atender(NombreVentana, "cmdAceptar_Click",
-                [&] { salida = vexadat::TextoSalida(SalidaHojasAlgodonDesde(asiento->fecha)); });
+                [&] { salida = vexadat::TextoGuardar(SalidaApunteAlgodonConHoja(asiento->fecha)); });
         MostrarMensaje(716, salida);
         txtFechaAsiento->setFocus();
         return;

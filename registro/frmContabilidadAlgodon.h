@@ -61,7 +61,7 @@ private:
 };
 
 // The seven-day gate of a movement: refused (after the warning ending in `accion`) when the day a week
-// after `fecha` is closed.
-bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion);
+// after `fecha` is closed. The gate of a save (`guardar`) names a way that goes on to the save.
+bool SieteDiasCerrados(vb::Fecha fecha, const std::string& accion, bool guardar = false);
 
 }  // namespace vexa

@@ -375,10 +375,11 @@ TEST_P(BorradoDeHojas, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
 }
 
 // A raw-cotton movement typed for a day the book has a sheet of is refused naming its way: the closes
-// that keep the book's sheets from that day undone, then those sheets deleted, the last first. Each row:
-// the day, and the acts of its way. Followed through the functions the windows call, the save refused
-// stores the movement as it was typed, the sheets are made again (the movement on its day's), the days
-// are closed again and sent, and the gin closes its next day.
+// that keep the book's sheets from that day undone, those sheets deleted, the last first, the movement
+// saved, then the sheets and the closes made again. Each row: the day, and the acts of its way. Followed
+// through the functions the windows call, the save refused stores the movement as it was typed, the
+// sheets are made again (the movement on its day's), the days are closed again and sent, and the gin
+// closes its next day.
 class MovimientoConHoja : public HojasLlevadas, public ::testing::WithParamInterface<int> {};
 
 TEST_P(MovimientoConHoja, SigueSuCaminoYSeGuardaHastaElCierreSiguiente) {
@@ -393,13 +394,14 @@ TEST_P(MovimientoConHoja, SigueSuCaminoYSeGuardaHastaElCierreSiguiente) {
          12,
          "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar para esa "
          "fecha.\n",
-         {Acto::BorrarHojasLibros}},
+         {Acto::BorrarHojasLibros, Acto::GuardarApunte, Acto::CrearHojasLibros}},
         // The week a close made final says so first, with the same way.
         {"el miércoles de la semana enviada",
          4,
          "Siete días posteriores a la fecha de este asiento está cerrado.\rNo se procesará la acción "
          "solicitada.",
-         {Acto::DeshacerCierres, Acto::BorrarHojasLibros}},
+         {Acto::DeshacerCierres, Acto::BorrarHojasLibros, Acto::GuardarApunte, Acto::CrearHojasLibros,
+          Acto::CerrarElDia}},
     };
     const Caso& c = casos.at(static_cast<std::size_t>(GetParam()));
     SCOPED_TRACE(c.nombre);
@@ -414,25 +416,32 @@ TEST_P(MovimientoConHoja, SigueSuCaminoYSeGuardaHastaElCierreSiguiente) {
     m->cmdAceptar_Click();
     const std::vector<std::string> dicho = Mensajes();
     ASSERT_EQ(dicho.size(), 1u);
-    const vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(F(c.dia));
-    EXPECT_EQ(EnUnaLinea(dicho[0]), EnUnaLinea(c.razon + "\r" + vexadat::TextoSalida(camino)));
+    const vexadat::CaminoSalida camino = SalidaApunteAlgodonConHoja(F(c.dia));
+    EXPECT_EQ(EnUnaLinea(dicho[0]), EnUnaLinea(c.razon + "\r" + vexadat::TextoGuardar(camino)));
     EXPECT_EQ(Estado(), llevado);
     std::vector<Acto> tipos;
     for (const auto& a : camino.actos) tipos.push_back(a.tipo);
-    ASSERT_EQ(tipos, c.actos) << vexadat::TextoSalida(camino);
-    for (std::size_t k = 0; k < camino.actos.size(); ++k)
-        ASSERT_EQ(Hacer(camino.actos[k]), "") << "acto " << k + 1 << ": " << camino.actos[k].Frase();
-
-    // The save refused, as typed, stores it now.
-    Mensajes();
-    m->cmdAceptar_Click();
-    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    ASSERT_EQ(tipos, c.actos) << vexadat::TextoGuardar(camino);
+    // Carried out in order: the save refused, as typed, stores it at its place in the way; the sheets and
+    // closes made again are the office's day after day, done once for both acts.
+    for (std::size_t k = 0; k < camino.actos.size(); ++k) {
+        const vexadat::ActoSalida& a = camino.actos[k];
+        if (a.tipo == Acto::GuardarApunte) {
+            Mensajes();
+            m->cmdAceptar_Click();
+            EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+        } else if (a.tipo == Acto::CrearHojasLibros) {
+            EXPECT_EQ(a.dia, F(c.dia));
+            m.reset();
+            Rehacer();
+        } else if (a.tipo != Acto::CerrarElDia) {
+            ASSERT_EQ(Hacer(a), "") << "acto " << k + 1 << ": " << a.Frase();
+        }
+    }
     EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon WHERE Concepto = 'MERMA' AND Cantidad = 50 AND "
                      "Entrada_Salida = 'S' AND Fecha_Asiento = '" +
                      vb::FechaISO(F(c.dia)) + "'"),
               1);
-    m.reset();
-    Rehacer();
     EXPECT_EQ(
         Valor("SELECT L.Fecha FROM Contabilidad_Algodon A INNER JOIN Libro_Contabilidad_Algodon L ON L.Id = "
               "A.Id_Libro_Contabilidad WHERE A.Concepto = 'MERMA'")
