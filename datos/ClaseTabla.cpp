@@ -553,7 +553,7 @@ void ClaseTabla::Actualizar(bool transaccion) {
         ado::Recordset rs;
         AbrirFilaDelBag(rs, c, "Actualizar", "La fila que se intenta actualizar ha sido borrada.");
         if (variantes_.auditoria) ComprobarSinCambios(rs);
-        Comprobar(EsValido() && TextosGuardables(rs), "Actualizar");
+        Comprobar(EsValidoAlCambiar(rs) && TextosGuardables(rs), "Actualizar");
         ComprobarDia(c, &rs, "Actualizar");
         ComprobarOtrasFilas(c, false);
         ComprobarCambio(c, rs);

@@ -116,6 +116,9 @@ public:
     void Borrar(bool transaccion);
     // Every rule passes unless the class declares its own.
     virtual bool EsValido() { return true; }
+    // The rules Actualizar asks of a change to the stored row `fila`: every rule, unless the class keeps
+    // a value an older build stored through changes that leave it alone.
+    virtual bool EsValidoAlCambiar(ado::Recordset& /*fila*/) { return EsValido(); }
     // The column of the day the books take the class's rows by (VEXA_DIA_LIBROS), null when none.
     const char* ColumnaDia() const { return diaLibros_.first; }
     // Why no book takes a row of this class dated `dia`, empty when one can: by default a day after today

@@ -48,6 +48,14 @@ void Terceros::DatosVaciosComoTexto() {
 }
 
 bool Terceros::EsValido() {
+    return Reglas(nullptr);
+}
+
+bool Terceros::EsValidoAlCambiar(ado::Recordset& fila) {
+    return Reglas(&fila);
+}
+
+bool Terceros::Reglas(ado::Recordset* fila) {
     DatosVaciosComoTexto();
     // A flag never set counts as foreign, as the rules always have: only the name field is asked for.
     const vb::Variant marca = ObtenerValorCampo("Extranjero");
@@ -61,7 +69,9 @@ bool Terceros::EsValido() {
 
     if (!TextoRequerido("Cif_Nif", "C.I.F./N.I.F")) return false;
     if (extranjero) {
-        if (!TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social")) return false;
+        if (NombresCambian(fila, false, true) &&
+            !TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social"))
+            return false;
         NombresVaciosComoTexto();
         return true;
     }
@@ -71,7 +81,15 @@ bool Terceros::EsValido() {
     const std::string cifNif = vb::Texto(ObtenerValorCampo("Cif_Nif"));
     if (!CompruebaCIFNIF(cifNif, false, false)) return Falla("Error en tipo dato requerido: C.I.F./N.I.F.");
 
-    if (CompruebaEsEmpresaCIFNIF(cifNif)) {
+    const bool empresa = CompruebaEsEmpresaCIFNIF(cifNif);
+    // A party an older build stored with other names (a person with one surname) keeps them through
+    // changes that leave them, and the kind of party they go with, alone: correcting his CIF/NIF's text
+    // asks the CIF/NIF's rules, never a name's.
+    if (!NombresCambian(fila, empresa, false)) {
+        if (empresa) NombresVaciosComoTexto();
+        return true;
+    }
+    if (empresa) {
         if (!TextoRequerido("Primer_Apellido_Razon_Social", "Razón Social")) return false;
         if (TieneTexto(ObtenerValorCampo("Segundo_Apellido")))
             return Falla("No debe introducir Segundo Apellido asociado a C.I.F.");
@@ -82,6 +100,16 @@ bool Terceros::EsValido() {
     }
     return TextoRequerido("Primer_Apellido_Razon_Social", "Primer Apellido") &&
            TextoRequerido("Segundo_Apellido", "Segundo Apellido") && TextoRequerido("Nombre", "Nombre");
+}
+
+bool Terceros::NombresCambian(ado::Recordset* fila, bool empresa, bool extranjero) const {
+    if (!fila) return true;
+    const bool antesExtranjero = ExtranjeroDe((*fila)["Extranjero"]);
+    if (antesExtranjero != extranjero) return true;
+    if (!extranjero && CompruebaEsEmpresaCIFNIF(TextoDe((*fila)["Cif_Nif"])) != empresa) return true;
+    for (const char* columna : {"Primer_Apellido_Razon_Social", "Segundo_Apellido", "Nombre"})
+        if (vb::Trim(TextoDe((*fila)[columna])) != vb::Trim(TextoDe(ObtenerValorCampo(columna)))) return true;
+    return false;
 }
 
 const std::vector<ColumnaDeTercero>& ColumnasQueNombranTerceros() {

@@ -60,6 +60,7 @@ public:
     VEXA_PROPIEDADES_AUDITORIA(std::string)
 
     bool EsValido() override;
+    bool EsValidoAlCambiar(ado::Recordset& fila) override;
 
     // The first stored row that names the party (his own authorisation links only when `conVinculos`),
     // or nothing; every read by index. A deletion asks it inside its write transaction.
@@ -95,6 +96,11 @@ protected:
 
 private:
     void ComprobarLugar(ado::Connection& c, const char* fuente);
+    // Every rule of a new party (`fila` null), or of a change to the stored row `fila`.
+    bool Reglas(ado::Recordset* fila);
+    // Whether the bag's names, or the kind of party they go with, differ from the stored row's; always
+    // for a new party.
+    bool NombresCambian(ado::Recordset* fila, bool empresa, bool extranjero) const;
 };
 
 }  // namespace vexadat

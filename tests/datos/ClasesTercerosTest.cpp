@@ -374,6 +374,51 @@ TEST_F(Clases, TercerosSinNombresLosGuardanComoTextoVacio) {
     }
 }
 
+// A person an older build stored with one surname keeps his names through a change that leaves them,
+// and the kind of party they go with, alone (his address, his CIF/NIF's text corrected); a change to a
+// name or a code of another kind of party asks the names' rules, in their words, and stores nothing.
+TEST_F(Clases, TercerosDeOtraVersionConservanSusNombresMientrasNoCambian) {
+    struct Caso {
+        const char* nombre;
+        std::string guardado;  // the CIF/NIF as stored
+        std::function<void(Terceros&)> cambio;
+        std::string mensaje;  // empty: stored
+    };
+    const Caso casos[] = {
+        {"su dirección", "00000023T", [](Terceros& t) { t.Direccion("CALLE MAYOR 1"); }, ""},
+        {"el texto de su C.I.F. / N.I.F.", "00000023T\x1A", [](Terceros& t) { t.CifNif("00000023T"); }, ""},
+        {"su nombre", "00000023T", [](Terceros& t) { t.Nombre("JUANA"); },
+         "Falta dato requerido: Segundo Apellido."},
+        {"un C.I.F. de empresa", "00000023T\x1A", [](Terceros& t) { t.CifNif("A12345674"); },
+         "No debe introducir Nombre asociado a C.I.F."},
+        {"su segundo apellido", "00000023T", [](Terceros& t) { t.SegundoApellido("LOPEZ"); }, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Cn().Execute("DELETE FROM Terceros");
+        auto t = Nueva<Terceros>();
+        t.CifNif("00000023T");
+        t.Extranjero(false);
+        t.PrimerApellidoRazonSocial("GARCIA");
+        t.SegundoApellido("LOPEZ");
+        t.Nombre("JUAN");
+        t.Añadir(true);
+        const double id = t.Id();
+        Cn().Execute("UPDATE Terceros SET Segundo_Apellido = '', Cif_Nif = ? WHERE Id = ?",
+                     {vb::Variant(c.guardado), vb::Variant(id)});
+        const auto e = ErrorDe([&] { t.ActualizarPorId(id, true, [&] { c.cambio(t); }); });
+        if (c.mensaje.empty()) {
+            EXPECT_FALSE(e) << e->descripcion;
+            continue;
+        }
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->numero, ErrorValidacion);
+        EXPECT_EQ(e->descripcion, c.mensaje);
+        EXPECT_EQ(Columna("Terceros", "Cif_Nif", id), vb::Variant(c.guardado));
+        EXPECT_EQ(Columna("Terceros", "Nombre", id), vb::Variant("JUAN"));
+    }
+}
+
 TEST_F(Clases, TercerosComunidadEnOtraColumnaYFechasComoTexto) {
     auto t = Nueva<Terceros>();
     t.CifNif("00000023T");

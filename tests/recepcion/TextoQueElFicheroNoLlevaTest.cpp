@@ -567,6 +567,38 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
              EXPECT_EQ(f.Valor("SELECT count(*) FROM ContratosTerceros WHERE CifNif <> '11111111H'"), "0");
          },
          8, 9},
+        {"el firmante de un lote, guardado con un solo apellido", "Terceros", "Cif_Nif", "22222222J\x1A",
+         "22222222J", "22222222J",
+         [](auto& p) {
+             auto& f = static_cast<F&>(p);
+             const double bala =
+                 f.Id("SELECT Id FROM Balas WHERE Tren_Desmotado = '1' AND Numero_Bala = '00005'");
+             f.Lote(bala);
+             f.Sql(
+                 "UPDATE Stock_Balas SET Salida = True WHERE substr(Numero_Bala, 3, 1) = '1' AND "
+                 "substr(Numero_Bala, 4, 7) = '00005'");
+             // As an older build stored a person: no second surname, which the party window asks of
+             // the names it stores now.
+             EXPECT_EQ(f.Valor("SELECT count(*) FROM Terceros WHERE Id = " + IdSql(f.personal) +
+                               " AND (Segundo_Apellido IS NULL OR Segundo_Apellido = '')"),
+                       "1");
+             return f.personal;
+         },
+         "04", "LC",
+         [](auto&) {
+             return std::string(
+                 "el registro LC lleva en su campo firmante el carácter de control 0x1A, que el fichero no "
+                 "puede escribir. Corrija el dato C.I.F. / N.I.F. del tercero RUIZ ANA (22222222J) con "
+                 "\"Modificar\" en Terceros y vuelva a hacer el paquete de lotes.");
+         },
+         [](auto& p, double id) {
+             frmTerceros w;
+             w.Load();
+             F::Elegir(*w.grdTerceros, id);
+             p.Corregir("Cif_Nif", "22222222J", "22222222J");
+             w.Lista().Pulsar("Modificar");
+         },
+         29, 10},
     };
     return casos;
 }
@@ -671,6 +703,68 @@ TEST_F(TextoQueElFicheroNoLleva, LaVentanaDeCorreccionNoGuardaUnTextoQueSigueSin
                                        "se puede guardar: escríbalo sin él."});
     EXPECT_EQ(ui->RespuestasPendientes(), 0u);
     EXPECT_EQ(Fila("Balas", id, ""), antes);
+}
+
+// A person an older build stored with one surname and a CIF/NIF the files cannot carry: correcting the
+// CIF/NIF asks the CIF/NIF's rules and those its kind of party brings, never the names' rule over names
+// it leaves alone. The party window then opens; it keeps his names through a change that leaves them
+// alone and asks for the second surname once they change.
+TEST_F(TextoQueElFicheroNoLleva, UnTerceroConNombresDeOtraVersionCorrigeSuCifNifYDespuesSusNombres) {
+    Sql("UPDATE Terceros SET Cif_Nif = ? WHERE Id = ?",
+        {vb::Variant(std::string("22222222J\x1A")), vb::Variant(personal)});
+    const std::string empresa = Cif("A", "7654321");
+    const std::string nombres =
+        "SELECT Cif_Nif & '|' & Primer_Apellido_Razon_Social & '|' & "
+        "Segundo_Apellido & '|' & Nombre & '|' & Direccion FROM Terceros WHERE Id = " +
+        IdSql(personal);
+    Hoy(13);
+    frmTerceros w;
+    w.Load();
+    Elegir(*w.grdTerceros, personal);
+    std::vector<std::string> dicho;
+    ui->AlMostrar(NombreVentanaCorregirTextos, [&](QDialog& d) {
+        auto& c = static_cast<frmCorregirTextos&>(d);
+        QLineEdit* caja = c.Caja("Cif_Nif");
+        ASSERT_NE(caja, nullptr);
+        EXPECT_EQ(ventanas::Texto(caja), "22222222J");
+        // A company's code: a person's given name no longer goes with it.
+        ventanas::PonerTexto(caja, empresa);
+        c.cmdAceptar->click();
+        EXPECT_FALSE(c.Guardado());
+        EXPECT_TRUE(c.isVisible());
+        EXPECT_EQ(ventanas::Texto(caja), empresa);
+        dicho = Mensajes();
+        ventanas::PonerTexto(caja, "22222222J");
+        c.cmdAceptar->click();
+        EXPECT_TRUE(c.Guardado());
+    });
+    Mensajes();
+    w.Lista().Pulsar("Modificar");
+    EXPECT_EQ(dicho, std::vector<std::string>{"No debe introducir Nombre asociado a C.I.F."});
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Valor(nombres), "22222222J|RUIZ||ANA|CALLE VIEJA 1");
+
+    // His window now: the address changed, the names kept as stored.
+    w.Lista().Pulsar("Modificar");
+    ASSERT_TRUE(w.txtDireccion->isEnabled());
+    ventanas::PonerTexto(w.txtDireccion, "CALLE NUEVA 2");
+    w.cmdAñadir_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Valor(nombres), "22222222J|RUIZ||ANA|CALLE NUEVA 2");
+
+    // A name changed: the names are the ones typed now, and a person's are asked whole.
+    w.Lista().Pulsar("Modificar");
+    ventanas::PonerTexto(w.txtNombre, "ANA MARIA");
+    w.cmdAñadir_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{"Falta dato requerido: Segundo Apellido."});
+    EXPECT_EQ(w.focusWidget(), w.txtSegundoApellido);
+    EXPECT_EQ(Valor(nombres), "22222222J|RUIZ||ANA|CALLE NUEVA 2");
+    ventanas::PonerTexto(w.txtSegundoApellido, "GIL");
+    w.cmdAñadir_Click();
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{});
+    EXPECT_EQ(Valor(nombres), "22222222J|RUIZ|GIL|ANA MARIA|CALLE NUEVA 2");
+    EXPECT_EQ(ui->RespuestasPendientes(), 0u);
 }
 
 }  // namespace
