@@ -68,11 +68,13 @@ vb::Variant FechaParaEscribir(const vb::Variant& valor) {
 
 }  // namespace
 
-// The rows being added through one open table: their object and connection, and the table.
+// The rows being added through one open table: their object and connection, and the table. A load
+// may hold one for each of the tables it adds to: each names the one opened before it.
 struct FilasEnCurso {
     const ClaseTabla* clase = nullptr;
     ado::Connection* conexion = nullptr;
     ado::Recordset rs;
+    FilasEnCurso* antes = nullptr;
 };
 
 namespace {
@@ -398,9 +400,11 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         // A level of its own also when the caller holds none: the Id and the row under one lock.
         ado::Transaccion t(c, transaccion || c.NivelTransaccion() == 0);
         // A row of those AñadirFilas adds goes through the table it opened for them.
-        const bool enCurso = filasEnCurso && filasEnCurso->clase == this && filasEnCurso->conexion == &c;
+        FilasEnCurso* abierta = filasEnCurso;
+        while (abierta && (abierta->clase != this || abierta->conexion != &c)) abierta = abierta->antes;
+        const bool enCurso = abierta != nullptr;
         ado::Recordset propio;
-        ado::Recordset& rs = enCurso ? filasEnCurso->rs : propio;
+        ado::Recordset& rs = enCurso ? abierta->rs : propio;
         if (!enCurso) rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
         // A row refused leaves nothing pending in the table kept open: the next row's AddNew would
         // write it.
@@ -465,6 +469,7 @@ TablaAbiertaParaAñadir::TablaAbiertaParaAñadir(ClaseTabla& clase) : antes_(fil
     filas_ = std::make_unique<FilasEnCurso>();
     filas_->clase = &clase;
     filas_->conexion = c;
+    filas_->antes = antes_;
     try {
         filas_->rs.Open(clase.Tabla(), *c, ado::adOpenKeyset, ado::adLockOptimistic);
     } catch (const vb::ErrorVB& e) {
