@@ -68,11 +68,13 @@ vb::Variant FechaParaEscribir(const vb::Variant& valor) {
 
 }  // namespace
 
-// The rows being added through one open table: their object and connection, and the table.
+// The rows being added through one open table: their object and connection, and the table. A load
+// may hold one for each of the tables it adds to: each names the one opened before it.
 struct FilasEnCurso {
     const ClaseTabla* clase = nullptr;
     ado::Connection* conexion = nullptr;
     ado::Recordset rs;
+    FilasEnCurso* antes = nullptr;
 };
 
 namespace {
@@ -280,14 +282,27 @@ void ClaseTabla::ActualizarFilas(std::string_view asignaciones, std::string_view
     }
 }
 
-vb::Variant ClaseTabla::ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag) {
-    if (pistas_.size() <= columna) pistas_.resize(columna + 1, {-1, {}});
-    auto& [indice, deColumna] = pistas_[columna];
+bool ClaseTabla::MismoBag(PistasBag& pistas) const {
+    const auto& entradas = Campos.Entradas();
+    const bool mismo = entradas.size() == pistas.claves.size() &&
+                       std::equal(entradas.begin(), entradas.end(), pistas.claves.begin(),
+                                  [](const auto& e, const std::string& c) { return e.first == c; });
+    if (!mismo) {
+        pistas.claves.clear();
+        for (const auto& e : entradas) pistas.claves.push_back(e.first);
+    }
+    return mismo;
+}
+
+vb::Variant ClaseTabla::ValorDelBag(PistasBag& pistas, std::size_t columna, const std::string& nombre,
+                                    bool mismoBag) const {
+    if (pistas.porColumna.size() <= columna) pistas.porColumna.resize(columna + 1, {-1, {}});
+    auto& [indice, deColumna] = pistas.porColumna[columna];
     const auto& entradas = Campos.Entradas();
     // A found entry is checked by its name (a class may move keys while writing); an absence holds
     // while no key was added.
     const bool vale = mismoBag && deColumna == nombre &&
-                      (indice < 0 ? entradas.size() == clavesPistas_.size()
+                      (indice < 0 ? entradas.size() == pistas.claves.size()
                                   : static_cast<std::size_t>(indice) < entradas.size() &&
                                         entradas[static_cast<std::size_t>(indice)].first == nombre);
     if (!vale) {
@@ -300,19 +315,13 @@ vb::Variant ClaseTabla::ValorDelBag(std::size_t columna, const std::string& nomb
 void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
     // Rows written one after another fill the bag with the same keys in the same order: where each
     // column was found (or not) last time still holds, and no name is looked for again.
-    const auto& entradas = Campos.Entradas();
-    const bool mismoBag = entradas.size() == clavesPistas_.size() &&
-                          std::equal(entradas.begin(), entradas.end(), clavesPistas_.begin(),
-                                     [](const auto& e, const std::string& c) { return e.first == c; });
-    if (!mismoBag) {
-        clavesPistas_.clear();
-        for (const auto& e : entradas) clavesPistas_.push_back(e.first);
-    }
+    const bool mismoBag = MismoBag(pistasEscritura_);
     for (long i = 0; i < rs.FieldCount(); ++i) {
         ado::Field f = rs.Fields(i);
         if (!conId && f.Name() == "Id") continue;
         const long tipo = f.Type();
-        const vb::Variant delBag = ValorDelBag(static_cast<std::size_t>(i), f.Name(), mismoBag);
+        const vb::Variant delBag =
+            ValorDelBag(pistasEscritura_, static_cast<std::size_t>(i), f.Name(), mismoBag);
         const vb::Variant entrada = ValorParaEscribir(f.Name(), delBag);
         if (tipo == ado::adLongVarChar) {
             f.Value(vb::Variant(vb::Null));
@@ -330,12 +339,15 @@ void ClaseTabla::EscribirCampos(ado::Recordset& rs, bool conId) {
     }
 }
 
-std::string MotivoTextosNoGuardables(ado::Recordset& rs,
-                                     const std::function<vb::Variant(const std::string& columna)>& valor) {
+namespace {
+
+// MotivoTextosNoGuardables with each column's value asked by its ordinal and name.
+std::string MotivoTextosNoGuardablesPorColumna(
+    ado::Recordset& rs, const std::function<vb::Variant(long i, const std::string& columna)>& valor) {
     for (long i = 0; i < rs.FieldCount(); ++i) {
         ado::Field f = rs.Fields(i);
         if (f.Type() != ado::adVarWChar && f.Type() != ado::adLongVarChar) continue;
-        const vb::Variant v = valor(f.Name());
+        const vb::Variant v = valor(i, f.Name());
         if (!v.esTexto()) continue;
         // The field as the clerk reads it: the column's words without the underscores, named only once a
         // text is refused.
@@ -345,9 +357,21 @@ std::string MotivoTextosNoGuardables(ado::Recordset& rs,
     return {};
 }
 
+}  // namespace
+
+std::string MotivoTextosNoGuardables(ado::Recordset& rs,
+                                     const std::function<vb::Variant(const std::string& columna)>& valor) {
+    return MotivoTextosNoGuardablesPorColumna(
+        rs, [&](long, const std::string& columna) { return valor(columna); });
+}
+
 bool ClaseTabla::TextosGuardables(ado::Recordset& rs) {
-    std::string motivo = MotivoTextosNoGuardables(rs, [this](const std::string& columna) {
-        return ValorParaEscribir(columna, ObtenerValorCampo(columna));
+    // Each text column's entry found where it was for the row before while the bag's keys stand as
+    // they did then (the check runs before the stamps and the Id are put in: its own positions).
+    const bool mismoBag = MismoBag(pistasTextos_);
+    std::string motivo = MotivoTextosNoGuardablesPorColumna(rs, [&](long i, const std::string& columna) {
+        return ValorParaEscribir(columna,
+                                 ValorDelBag(pistasTextos_, static_cast<std::size_t>(i), columna, mismoBag));
     });
     return motivo.empty() || Falla(std::move(motivo));
 }
@@ -398,9 +422,11 @@ void ClaseTabla::Añadir(bool transaccion, double id) {
         // A level of its own also when the caller holds none: the Id and the row under one lock.
         ado::Transaccion t(c, transaccion || c.NivelTransaccion() == 0);
         // A row of those AñadirFilas adds goes through the table it opened for them.
-        const bool enCurso = filasEnCurso && filasEnCurso->clase == this && filasEnCurso->conexion == &c;
+        FilasEnCurso* abierta = filasEnCurso;
+        while (abierta && (abierta->clase != this || abierta->conexion != &c)) abierta = abierta->antes;
+        const bool enCurso = abierta != nullptr;
         ado::Recordset propio;
-        ado::Recordset& rs = enCurso ? filasEnCurso->rs : propio;
+        ado::Recordset& rs = enCurso ? abierta->rs : propio;
         if (!enCurso) rs.Open(tabla_, c, ado::adOpenKeyset, ado::adLockOptimistic);
         // A row refused leaves nothing pending in the table kept open: the next row's AddNew would
         // write it.
@@ -465,6 +491,7 @@ TablaAbiertaParaAñadir::TablaAbiertaParaAñadir(ClaseTabla& clase) : antes_(fil
     filas_ = std::make_unique<FilasEnCurso>();
     filas_->clase = &clase;
     filas_->conexion = c;
+    filas_->antes = antes_;
     try {
         filas_->rs.Open(clase.Tabla(), *c, ado::adOpenKeyset, ado::adLockOptimistic);
     } catch (const vb::ErrorVB& e) {

@@ -222,7 +222,16 @@ private:
     bool LeerDe(ado::Recordset& rs, bool obligatorio);
     void LeerCamposDeFila(ado::Recordset& rs);
     void EscribirCampos(ado::Recordset& rs, bool conId);
-    vb::Variant ValorDelBag(std::size_t columna, const std::string& nombre, bool mismoBag);
+    // By column ordinal: where that column's name was found in the bag (-1 absent), valid while the
+    // bag holds the keys `claves` in that order.
+    struct PistasBag {
+        std::vector<std::pair<std::ptrdiff_t, std::string>> porColumna;
+        std::vector<std::string> claves;
+    };
+    // Whether the bag holds the keys `pistas` was last given, in that order; it is given them.
+    bool MismoBag(PistasBag& pistas) const;
+    vb::Variant ValorDelBag(PistasBag& pistas, std::size_t columna, const std::string& nombre,
+                            bool mismoBag) const;
     void Comprobar(bool valido, const char* fuente);
     // MotivoTextosNoGuardables over the values this row writes; false with its message.
     bool TextosGuardables(ado::Recordset& rs);
@@ -244,10 +253,8 @@ private:
     // The row as read by LeerFila and as last written by this object (column names in `fotoColumnas_`).
     std::vector<std::string> fotoColumnas_;
     Foto leida_, escrita_;
-    // By column ordinal: where that column's name was found in the bag (-1 absent), valid while the
-    // bag holds the keys `clavesPistas_` in that order.
-    std::vector<std::pair<std::ptrdiff_t, std::string>> pistas_;
-    std::vector<std::string> clavesPistas_;
+    // For the row's write and for its texts' check, which sees the bag before its stamps and Id.
+    PistasBag pistasEscritura_, pistasTextos_;
     // The table's highest Id after this object's last insert, valid while the connection's write
     // mark stays the one taken then: rows added one after another in one transaction ask it once.
     ado::Connection* conexionMayorId_ = nullptr;

@@ -21,7 +21,8 @@ struct FilasEnCurso;
 // While one lives, the rows `clase` adds on its connection (Añadir, every rule asked as ever, one at a
 // time as the caller decides) go through the table it opened once. It needs the caller's write level
 // for its whole life; made without one, each row opens the table as always. A refused row leaves
-// nothing pending for the next.
+// nothing pending for the next. Several may live at once, one for each class, ended in the reverse
+// order of their making.
 class TablaAbiertaParaAñadir {
 public:
     explicit TablaAbiertaParaAñadir(ClaseTabla& clase);

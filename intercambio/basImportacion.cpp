@@ -1091,7 +1091,21 @@ void CargarPaqueteComprobado(const NombrePaquete& paquete, const std::filesystem
         // The package's new bales go through the table opened once, under this write lock.
         std::optional<vexadat::TablaAbiertaParaAñadir> tablaBalas;
         if (balas) tablaBalas.emplace(*oBalas);
+        // So do a deliveries package's rows: the deliveries, their growers, the letters of those without
+        // an application and the parties they bring (made in this order, ended in the reverse one).
+        std::optional<vexadat::TablaAbiertaParaAñadir> tablaEntregas, tablaCultivadores, tablaSinSolicitud,
+            tablaTerceros;
+        if (paquete.TipoPaquete == "20") {
+            tablaEntregas.emplace(*oEntregas);
+            tablaCultivadores.emplace(*oCultivadoresEntregas);
+            tablaSinSolicitud.emplace(*oCultivadoresSinSol);
+            tablaTerceros.emplace(*oTerceros);
+        }
         const long guardados = CargarPaquete(paquete, ruta);
+        tablaTerceros.reset();
+        tablaSinSolicitud.reset();
+        tablaCultivadores.reset();
+        tablaEntregas.reset();
         tablaBalas.reset();
         // A package of deliveries, bales, lots, parties, contracts or cotton and product movements none
         // of whose records was stored is not counted as imported: once mended (or once the deliveries it

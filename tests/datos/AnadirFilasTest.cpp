@@ -10,6 +10,7 @@
 #include "ado/RegistroSentencias.h"
 #include "datos/ClaseTablaFilas.h"
 #include "datos/ContabilidadBalas.h"
+#include "datos/Higrometros.h"
 
 namespace pruebas_datos {
 namespace {
@@ -147,6 +148,69 @@ TEST_F(AnadirFilas, ConLaTablaAbiertaUnaFilaRechazadaNoPasaALaSiguiente) {
     rs.Open("SELECT Peso FROM Contabilidad_Balas ORDER BY Id", Cn());
     for (; !rs.Eof(); rs.MoveNext()) pesos.push_back(static_cast<long>(vb::CDbl(rs.Fields(0).Value())));
     EXPECT_EQ(pesos, (std::vector<long>{230, 232, 233}));
+}
+
+// A load adding to two tables, one row of each in turn, holds both open at once: each row goes through
+// its own class's table, each table is opened once, and the rows stand as Añadir alone leaves them.
+TEST_F(AnadirFilas, DosTablasAbiertasALaVezCadaFilaVaALaSuya) {
+    Higrometros h;
+    h.Conexion(Cn());
+    const auto llenarHigrometro = [&](int i) {
+        h.LimpiarCampos();
+        h.Descripcion_Higrometro("H" + std::to_string(i));
+        h.Valor_Maximo(20 + i);
+        h.Valor_Minimo(5);
+    };
+    const auto higrometros = [&] {
+        std::vector<std::string> filas;
+        ado::Recordset rs;
+        rs.Open("SELECT Descripcion_Higrometro, Valor_Maximo FROM Higrometros ORDER BY Id", Cn());
+        for (; !rs.Eof(); rs.MoveNext())
+            filas.push_back(vb::Texto(rs.Fields(0).Value()) + "|" + vb::Texto(rs.Fields(1).Value()));
+        return filas;
+    };
+    // Alone, each row opening its table.
+    for (int i = 0; i < 3; ++i) {
+        o.LimpiarCampos();
+        Llenar(i);
+        o.Añadir(false);
+        llenarHigrometro(i);
+        h.Añadir(false);
+    }
+    const std::vector<std::string> lineas = Guardadas(), medidores = higrometros();
+    ASSERT_EQ(lineas.size(), 3u);
+    ASSERT_EQ(medidores.size(), 3u);
+    Cn().Execute("DELETE FROM Contabilidad_Balas");
+    Cn().Execute("DELETE FROM Higrometros");
+
+    Cn().BeginTrans();
+    ado::RegistroSentencias registro(Cn());
+    {
+        const TablaAbiertaParaAñadir tablaLineas(o);
+        const TablaAbiertaParaAñadir tablaHigrometros(h);
+        for (int i = 0; i < 3; ++i) {
+            o.LimpiarCampos();
+            Llenar(i);
+            o.Añadir(false);
+            llenarHigrometro(i);
+            h.Añadir(false);
+        }
+    }
+    const std::vector<std::string> sentencias = registro.Sentencias();
+    EXPECT_EQ(Aperturas(sentencias), 1);
+    EXPECT_EQ(
+        std::count_if(sentencias.begin(), sentencias.end(),
+                      [](const std::string& s) { return s.starts_with("SELECT \"Higrometros\".rowid"); }),
+        1);
+    Cn().CommitTrans();
+    EXPECT_EQ(Guardadas().size(), 3u);
+    EXPECT_EQ(higrometros(), medidores);
+    // Once both are gone, a row opens its table again.
+    ado::RegistroSentencias despues(Cn());
+    o.LimpiarCampos();
+    Llenar(7);
+    o.Añadir(false);
+    EXPECT_EQ(Aperturas(despues.Sentencias()), 1);
 }
 
 }  // namespace
