@@ -2342,8 +2342,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {vb::Variant(F(6, 10))});
             },
             [](LibrosCuadran& p) { return p.IntentoHojaBalas("1", F(9, 10)); },
-            "Las balas 01100013 del 06/10/2023 y 01100014 del 06/10/2023 no están en ninguna hoja: ", false,
-            false, true,
+            "Las balas 01100013 a 01100014 del 06/10/2023 no están en ninguna hoja: ", false, false, true,
             [](LibrosCuadran& p) {
                 CierresConSuFichero(p);
                 p.HojasComoSeLlevaron({F(6, 10), F(9, 10)});
