@@ -960,19 +960,24 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                    " del " + TextoFecha(dia) + ", y una hoja no cambia";
         return std::nullopt;
     };
-    // The later sheets of other books, in the order the sheet checks them: deleting them is a way out.
+    // The later sheets of other books, in the order every way says them: deleting them is a way out.
     const auto otrosLibros = [&](vb::Fecha dia) {
         std::vector<std::pair<std::string, vb::Fecha>> libros;
         if (sinOtrosLibros) return libros;
-        if (algodon_ && *algodon_ >= dia && TrenAsientaAlgodon(tren))
-            libros.emplace_back("Libro de Contabilidad de Algodón Bruto", *algodon_);
-        std::vector<std::string> letras{ProductoLibroBalas(fibra)};
+        const bool algodon = algodon_ && *algodon_ >= dia && TrenAsientaAlgodon(tren);
+        std::vector<std::string> letras{ProductoLibroBalas(fibra)}, conHoja;
+        std::vector<vb::Fecha> hojas;
+        if (algodon) hojas.push_back(*algodon_);
         if (fibra && OrigenTren(tren) == "P")
             letras.insert(letras.end(), subProductos_.begin(), subProductos_.end());
         for (const auto& letra : letras)
-            if (const auto p = productos_.find(letra); p != productos_.end() && p->second >= dia)
-                libros.emplace_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra),
-                                    p->second);
+            if (const auto p = productos_.find(letra); p != productos_.end() && p->second >= dia) {
+                conHoja.push_back(letra);
+                hojas.push_back(p->second);
+            }
+        // The names come in the order of `hojas`: the raw-cotton book's, then each product's.
+        const std::vector<std::string> nombres = LibrosTrasHojaBalas(algodon, conHoja);
+        for (std::size_t i = 0; i < nombres.size(); ++i) libros.emplace_back(nombres[i], hojas[i]);
         return libros;
     };
     const auto razonLibros = [&](const std::vector<std::pair<std::string, vb::Fecha>>& libros,

@@ -778,6 +778,53 @@ TEST_F(LibroBalasTest, LasBalasSinHojaAnterioresSeAgrupanPorMotivoYTramos) {
     }
 }
 
+// The other books' later sheets that stand in a bale-book sheet's way are named in one order wherever
+// the refusal comes from: making a sheet for a bale typed after its day's sheet, or deleting that sheet.
+TEST_F(LibroBalasTest, LosOtrosLibrosSeBorranEnElMismoOrdenEnCadaRechazo) {
+    using T = vexadat::ActoSalida::Tipo;
+    Bala("1", 1, "14/10/2023", 100);
+    double id = 0;
+    ASSERT_EQ(Crear(true, "1", "14/10/2023", &id), -1);
+    Bala("1", 2, "14/10/2023", 100);
+    // The day's fibre, seeds and raw-cotton sheets made, the sheet's entries on them.
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+        "(1, '0001', '2023-10-14 00:00:00', 'F'), (2, '0001', '2023-10-14 00:00:00', 'S')");
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Numero_Hoja, Fecha) VALUES (1, '0001', '2023-10-14 "
+        "00:00:00')");
+    Sql("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 1");
+    const std::vector<std::string> orden = {"Libro de Contabilidad de Algodón Bruto",
+                                            "Libro de Productos de Desmotación de FIBRA",
+                                            "Libro de Productos de Desmotación de SEMILLAS"};
+    struct Caso {
+        const char* nombre;
+        std::function<std::optional<vexa::RechazoHoja>()> rechazo;
+    };
+    const std::vector<Caso> casos = {
+        {"hoja de la bala tardía",
+         [] {
+             vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+             vexa::PlanHoja plan;
+             return vexa::ComprobarHojaLibroBalas(h, plan);
+         }},
+        {"borrado de la hoja", [&] { return vexa::ComprobarBorradoHojaLibroBalas(id, true); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto r = c.rechazo();
+        ASSERT_TRUE(r);
+        std::vector<std::vector<std::string>> libros;
+        for (const auto& s : r->salidas)
+            for (const auto& a : s.actos)
+                if (a.tipo == T::BorrarHojasLibros) libros.push_back(a.libros);
+        ASSERT_FALSE(libros.empty()) << r->texto;
+        for (const auto& l : libros) EXPECT_EQ(l, orden) << r->texto;
+        EXPECT_NE(r->texto.find("o posterior del " + orden[0] + ", del " + orden[1] + " y del " + orden[2] +
+                                ", por este orden"),
+                  std::string::npos)
+            << r->texto;
+    }
+}
+
 TEST_F(LibroBalasTest, CantidadesRedondeanLasMitadesHaciaFuera) {
     EXPECT_EQ(vexa::CalcularAlgodonConsumido(100), 303);
     EXPECT_EQ(vexa::CalcularSemillas(303), 167);  // 166,65
