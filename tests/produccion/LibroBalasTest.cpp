@@ -699,6 +699,24 @@ TEST_F(LibroBalasTest, LasBalasSinHojaAnterioresSeAgrupanPorMotivoYTramos) {
           "Balas la hoja del tren 2 del 12/10/2023."},
          1000,
          true},
+        // Eleven earlier days without their sheet: ten named each with its sheet, the last with the rest.
+        {"balas de más motivos que los que se nombran",
+         [&] {
+             for (int d = 2; d <= 12; ++d) balas(d - 1, d - 1, vb::Format(vb::Variant(d), "00") + "/10/2023");
+             balas(12, 12, "13/10/2023");
+         },
+         {"La bala 01200001 del 02/10/2023 no está en ninguna hoja: cree antes en el Libro de Balas la hoja "
+          "del tren 2 del 02/10/2023.",
+          "La bala 01200002 del 03/10/2023", "La bala 01200003 del 04/10/2023",
+          "La bala 01200004 del 05/10/2023", "La bala 01200005 del 06/10/2023",
+          "La bala 01200006 del 07/10/2023", "La bala 01200007 del 08/10/2023",
+          "La bala 01200008 del 09/10/2023", "La bala 01200009 del 10/10/2023",
+          "La bala 01200010 del 11/10/2023",
+          "Otra bala no está en ninguna hoja, por otro motivo. Para ella: haga la hoja del Libro de Balas "
+          "del "
+          "tren 2 del 12/10/2023."},
+         2000,
+         true},
         {"veinte mil balas tras la hoja de su día, en muchos tramos",
          [&] {
              balas(1, 3, "12/10/2023");
