@@ -199,7 +199,6 @@ public:
             if (actos[e->second] == a) hacer(e->second);
     }
 
-private:
     // The books an act names are left out: a list may add to them in place.
     static std::size_t Clave(const ActoSalida& a) {
         std::size_t h = std::hash<int>{}(static_cast<int>(a.tipo));
@@ -207,6 +206,8 @@ private:
             h = h * 31 + std::hash<std::string>{}(*t);
         return h * 31 + std::hash<double>{}(a.dia.serial);
     }
+
+private:
     std::unordered_multimap<std::size_t, std::size_t> indice_;
 };
 
@@ -959,19 +960,24 @@ bool ReglasLibroBalas::Tren(const std::string& tren, const std::vector<const Bal
                    " del " + TextoFecha(dia) + ", y una hoja no cambia";
         return std::nullopt;
     };
-    // The later sheets of other books, in the order the sheet checks them: deleting them is a way out.
+    // The later sheets of other books, in the order every way says them: deleting them is a way out.
     const auto otrosLibros = [&](vb::Fecha dia) {
         std::vector<std::pair<std::string, vb::Fecha>> libros;
         if (sinOtrosLibros) return libros;
-        if (algodon_ && *algodon_ >= dia && TrenAsientaAlgodon(tren))
-            libros.emplace_back("Libro de Contabilidad de Algodón Bruto", *algodon_);
-        std::vector<std::string> letras{ProductoLibroBalas(fibra)};
+        const bool algodon = algodon_ && *algodon_ >= dia && TrenAsientaAlgodon(tren);
+        std::vector<std::string> letras{ProductoLibroBalas(fibra)}, conHoja;
+        std::vector<vb::Fecha> hojas;
+        if (algodon) hojas.push_back(*algodon_);
         if (fibra && OrigenTren(tren) == "P")
             letras.insert(letras.end(), subProductos_.begin(), subProductos_.end());
         for (const auto& letra : letras)
-            if (const auto p = productos_.find(letra); p != productos_.end() && p->second >= dia)
-                libros.emplace_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra),
-                                    p->second);
+            if (const auto p = productos_.find(letra); p != productos_.end() && p->second >= dia) {
+                conHoja.push_back(letra);
+                hojas.push_back(p->second);
+            }
+        // The names come in the order of `hojas`: the raw-cotton book's, then each product's.
+        const std::vector<std::string> nombres = LibrosTrasHojaBalas(algodon, conHoja);
+        for (std::size_t i = 0; i < nombres.size(); ++i) libros.emplace_back(nombres[i], hojas[i]);
         return libros;
     };
     const auto razonLibros = [&](const std::vector<std::pair<std::string, vb::Fecha>>& libros,
@@ -1294,17 +1300,98 @@ std::size_t JuntarCamino(std::vector<CaminoSalida>& caminos, CaminoSalida nuevo,
         // The same sheets: one way makes them, with every bale the other readies (a way with none
         // to ready goes whole into the other).
         if (c.quien != nuevo.quien || resto(c) != resto(nuevo)) continue;
-        auto donde = std::find_if(c.actos.begin(), c.actos.end(), [](const ActoSalida& a) {
+        const auto donde = std::find_if(c.actos.begin(), c.actos.end(), [](const ActoSalida& a) {
             return a.tipo == T::BorrarHoja || a.tipo == T::CrearHoja;
         });
+        if (std::none_of(nuevo.actos.begin(), nuevo.actos.end(), prepara)) return k;
+        // Looked up by hash and put in at once: each way may ready thousands of bales.
+        std::vector<ActoSalida> todos = c.actos;
+        IndiceActos indice;
+        indice.Indexar(todos);
+        std::vector<ActoSalida> nuevos;
         for (const auto& a : nuevo.actos)
-            if (prepara(a) && std::find(c.actos.begin(), c.actos.end(), a) == c.actos.end())
-                donde = c.actos.insert(donde, a) + 1;
+            if (prepara(a)) {
+                const std::size_t antes = todos.size();
+                indice.Poner(todos, a);
+                if (todos.size() > antes) nuevos.push_back(a);
+            }
+        c.actos.insert(donde, nuevos.begin(), nuevos.end());
         return k;
     }
     if (soloJuntar) return caminos.size();
     caminos.push_back(std::move(nuevo));
     return caminos.size() - 1;
+}
+
+// The ways of several bales as one, as CaminoSalida::Sumar adds them one after another (each act once,
+// the same act on another bale next to the first of its kind), in time linear in their acts.
+CaminoSalida SumarCaminos(const std::vector<CaminoSalida>& caminos) {
+    std::vector<ActoSalida> vistos;
+    IndiceActos indiceVistos;
+    // Each kind of act (the act without its bale) in the order first met, with its acts.
+    std::vector<std::vector<ActoSalida>> clases;
+    std::unordered_multimap<std::size_t, std::size_t> porClase;
+    CaminoSalida juntos;
+    for (const CaminoSalida& c : caminos) {
+        for (const ActoSalida& a : c.actos) {
+            const std::size_t antes = vistos.size();
+            indiceVistos.Poner(vistos, a);
+            if (vistos.size() == antes) continue;
+            ActoSalida clase = a;
+            if (a.DeUnaBala()) clase.bala.clear();
+            const std::size_t clave = IndiceActos::Clave(clase);
+            const auto [desde, hasta] = porClase.equal_range(clave);
+            const auto donde = std::find_if(desde, hasta, [&](const auto& e) {
+                ActoSalida otra = clases[e.second].front();
+                if (otra.DeUnaBala()) otra.bala.clear();
+                return otra == clase;
+            });
+            if (donde != hasta) {
+                clases[donde->second].push_back(a);
+            } else {
+                porClase.emplace(clave, clases.size());
+                clases.push_back({a});
+            }
+        }
+        juntos.SumarQuien(c);
+    }
+    for (auto& clase : clases)
+        for (auto& a : clase) juntos.actos.push_back(std::move(a));
+    return juntos;
+}
+
+// The bales of a stand (in number order) as a refusal names them all: runs of consecutive numbers of
+// one day, each day after its runs, at most ten runs, then how many others. "La bala X del D", "Las
+// balas X a Y, Z del D y W del E", with the verb for them.
+std::string NombrarBalasPorTramos(const std::string& tren, const std::vector<const BalaPendiente*>& balas) {
+    std::vector<std::string> partes;
+    std::string dias;  // the runs of the day being named
+    std::size_t tramos = 0, nombradas = 0;
+    for (std::size_t i = 0; i < balas.size();) {
+        const BalaPendiente& b = *balas[i];
+        std::size_t j = i;
+        if (const auto n = CincoCifras(b.Numero))
+            for (long siguiente = *n + 1; j + 1 < balas.size(); ++siguiente) {
+                const BalaPendiente& o = *balas[j + 1];
+                if (o.Fecha != b.Fecha || CincoCifras(o.Numero) != siguiente) break;
+                ++j;
+            }
+        if (tramos++ == kNombradas) break;
+        dias += (dias.empty() ? "" : ", ") + CodigoBala(tren, b.Numero) +
+                (j > i ? " a " + CodigoBala(tren, balas[j]->Numero) : std::string());
+        nombradas += j - i + 1;
+        i = j + 1;
+        // The day once after its runs, unless the next run is of the same day.
+        if (i == balas.size() || balas[i]->Fecha != b.Fecha || tramos == kNombradas) {
+            partes.push_back(dias + " del " + TextoFecha(b.Fecha));
+            dias.clear();
+        }
+    }
+    if (nombradas < balas.size())
+        partes.push_back(balas.size() - nombradas == 1 ? "otra"
+                                                       : "otras " + std::to_string(balas.size() - nombradas));
+    return (balas.size() == 1 ? "La bala " : "Las balas ") + vexadat::Enumerar(partes) +
+           (balas.size() == 1 ? " no está en ninguna hoja" : " no están en ninguna hoja");
 }
 
 }  // namespace
@@ -1331,49 +1418,68 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
         return ValorNumeroBala(a->Numero) < ValorNumeroBala(b->Numero);
     });
     const ReglasLibroBalas reglas(pendientes);
-    // Bales of the same reason (or, with none, of the same day) are named together with their way,
-    // said once for them all.
+    // Every bale of the same reason (or, with none, of the same day) is named with the others by runs,
+    // with their way said once for them all: a late day may bring thousands.
     struct Grupo {
         std::vector<const BalaPendiente*> balas;
         VeredictoBala veredicto;
-        CaminoSalida salida, borrado;
+        std::vector<CaminoSalida> salidas, borrados;
     };
     std::vector<Grupo> grupos;
     std::map<std::tuple<int, std::string, double>, std::size_t> porRazon;
-    for (std::size_t i = 0; i < fuera.size() && i < kNombradas; ++i) {
-        const BalaPendiente& b = *fuera[i];
-        const VeredictoBala v = reglas.Veredicto(b.Tren, b.Numero);
+    for (const BalaPendiente* b : fuera) {
+        VeredictoBala v = reglas.Veredicto(b->Tren, b->Numero);
         const bool sinRazon = v.salida == SalidaBala::Ninguna;
         const auto [donde, nuevo] = porRazon.try_emplace(
-            {static_cast<int>(v.salida), sinRazon ? std::string() : v.razon, sinRazon ? b.Fecha.serial : 0},
+            {static_cast<int>(v.salida), sinRazon ? std::string() : v.razon, sinRazon ? b->Fecha.serial : 0},
             grupos.size());
-        if (nuevo) grupos.push_back({{}, v, {}, {}});
+        if (nuevo) grupos.push_back({{}, std::move(v), {}, {}});
         Grupo& g = grupos[donde->second];
-        g.balas.push_back(&b);
-        g.salida.Sumar(v.Salida(b.Tren, b.Numero, b.Fecha));
-        g.borrado.Sumar(v.Borrado(b.Tren, b.Numero, b.Fecha));
+        g.balas.push_back(b);
+        g.salidas.push_back(g.veredicto.Salida(b->Tren, b->Numero, b->Fecha));
+        g.borrados.push_back(g.veredicto.Borrado(b->Tren, b->Numero, b->Fecha));
     }
+    // The reasons past the first ten go together, with one way for all their bales.
     std::string texto;
-    for (Grupo& g : grupos) {
-        JuntarCamino(salidas, g.salida);
-        std::vector<std::string> nombres;
-        for (const auto* b : g.balas)
-            nombres.push_back(CodigoBala(tren, b->Numero) + " del " + TextoFecha(b->Fecha));
-        texto += std::string(texto.empty() ? "" : "\n") +
-                 (g.balas.size() == 1 ? "La bala " + nombres.front() + " no está en ninguna hoja: "
-                                      : "Las balas " + Enumerar(nombres) + " no están en ninguna hoja: ");
+    const auto decir = [&](const std::string& linea) { texto += (texto.empty() ? "" : "\n") + linea; };
+    Grupo resto;
+    std::size_t motivosResto = 0;
+    for (std::size_t k = 0; k < grupos.size(); ++k) {
+        Grupo& g = grupos[k];
+        if (k >= kNombradas) {
+            ++motivosResto;
+            resto.balas.insert(resto.balas.end(), g.balas.begin(), g.balas.end());
+            for (auto& s : g.salidas) resto.salidas.push_back(std::move(s));
+            continue;
+        }
+        CaminoSalida salida = SumarCaminos(g.salidas), borrado = SumarCaminos(g.borrados);
+        JuntarCamino(salidas, salida);
+        const std::string cuales = NombrarBalasPorTramos(tren, g.balas);
         if (g.veredicto.salida == SalidaBala::Ninguna) {
-            texto += "cree antes en el Libro de Balas la hoja del tren " + tren + " del " +
-                     TextoFecha(g.balas.front()->Fecha) + ".";
+            decir(cuales + ": cree antes en el Libro de Balas la hoja del tren " + tren + " del " +
+                  TextoFecha(g.balas.front()->Fecha) + ".");
             continue;
         }
         // Its reason, then its own way as the acts say it, the lot's acts included.
-        SacarDeLotes(g.salida);
-        SacarDeLotes(g.borrado);
-        texto += g.salida.ConRazon(g.veredicto.razon, g.borrado);
+        SacarDeLotes(salida);
+        SacarDeLotes(borrado);
+        decir(cuales + ": " + salida.ConRazon(g.veredicto.razon, borrado));
     }
-    if (fuera.size() > kNombradas)
-        texto += "\nY otras " + std::to_string(fuera.size() - kNombradas) + " balas.";
+    if (!resto.balas.empty()) {
+        CaminoSalida salida = SumarCaminos(resto.salidas);
+        JuntarCamino(salidas, salida);
+        SacarDeLotes(salida);
+        const std::size_t n = resto.balas.size();
+        decir(
+            (n == 1 ? std::string("Otra bala no está") : "Otras " + std::to_string(n) + " balas no están") +
+            " en ninguna hoja, por " +
+            (motivosResto == 1 ? std::string("otro motivo") : std::to_string(motivosResto) + " motivos más") +
+            "." +
+            (salida.actos.empty()
+                 ? std::string()
+                 : std::string(" Para ") + (n == 1 ? "ella: " : "todas ellas: ") + salida.Frases() + ".") +
+            (salida.quien.empty() ? "" : " " + salida.quien));
+    }
     return texto;
 }
 
@@ -1383,6 +1489,7 @@ std::string BalasFueraDeHoja(const std::string& tren, vb::Fecha dia, std::option
 void SacarDeLotes(CaminoSalida& camino) {
     using T = ActoSalida::Tipo;
     std::vector<ActoSalida> actos, despues;
+    std::set<std::pair<std::string, std::string>> sacadas;  // each bale taken out of its lot once
     for (const ActoSalida& a : camino.actos) {
         if (a.tipo == T::CambiarFecha || a.tipo == T::BorrarBala) {
             const auto l = oBalas->LeerLista(
@@ -1390,10 +1497,7 @@ void SacarDeLotes(CaminoSalida& camino) {
                 "Balas.Id_Lote WHERE Balas.Tren_Desmotado = " +
                 ado::SqlTexto(std::string_view(a.tren)) +
                 " AND Balas.Numero_Bala = " + ado::SqlTexto(std::string_view(a.bala)));
-            const auto ya = [&](const ActoSalida& x) {
-                return x.tipo == T::SacarDeLote && x.tren == a.tren && x.bala == a.bala;
-            };
-            if (l && l->Filas() > 0 && std::none_of(actos.begin(), actos.end(), ya)) {
+            if (l && l->Filas() > 0 && sacadas.insert({a.tren, a.bala}).second) {
                 ActoSalida sacar = a;
                 sacar.tipo = T::SacarDeLote;
                 sacar.dia = {};

@@ -18,6 +18,7 @@
 #include "datos/CierreDelDia.h"
 #include "datos/ClaseTablaFilas.h"
 #include "datos/FechaLibros.h"
+#include "datos/LibroContabilidadAlgodon.h"
 #include "produccion/basBalasTardias.h"
 #include "produccion/basLibroBalasComun.h"
 #include "produccion/basStockBalas.h"
@@ -204,6 +205,14 @@ std::vector<std::string> SubProductosDeHojaPropia() {
     for (const auto& s : kSubProductos)
         if (SubProductoAsentado(s)) letras.push_back(s.letra);
     return letras;
+}
+
+std::vector<std::string> LibrosTrasHojaBalas(bool algodon, const std::vector<std::string>& productos) {
+    std::vector<std::string> libros;
+    if (algodon) libros.emplace_back(vexadat::kLibroAlgodonBruto);
+    for (const auto& letra : productos)
+        libros.push_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra));
+    return libros;
 }
 
 LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia, std::optional<std::int32_t> peso) {
@@ -742,11 +751,10 @@ std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero
                 letras.insert(letra == producto ? letras.begin() : letras.end(), letra);
     ActoSalida borrar{T::BorrarHojasLibros};
     borrar.dia = vb::DateValue(fecha);
+    std::vector<std::string> conHoja;
     for (const auto& letra : letras)
-        if (HojaProductosDesde(letra, fecha))
-            borrar.libros.push_back("Libro de Productos de Desmotación de " + DescripcionTipoProducto(letra));
-    if (TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha))
-        borrar.libros.push_back("Libro de Contabilidad de Algodón Bruto");
+        if (HojaProductosDesde(letra, fecha)) conHoja.push_back(letra);
+    borrar.libros = LibrosTrasHojaBalas(TrenAsientaAlgodon(tren) && ExisteHojaLibroAlgodon(fecha), conHoja);
     if (borrar.libros.empty()) return std::nullopt;
     return borrar;
 }

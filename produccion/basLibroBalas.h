@@ -73,6 +73,12 @@ LibrosDeHoja LibrosQueAsientaHoja(const std::string& tren, vb::Fecha dia,
 // The by-products a sheet of the gin's own fibre stands of any real size posts, by letter, in order:
 // switched on (seeds always), at a rate above 0 %, with a yield to reckon the raw cotton consumed.
 std::vector<std::string> SubProductosDeHojaPropia();
+// The other books that take a bale-book sheet's entries, by name, in the one order every way deletes
+// their later sheets and makes them again: the raw-cotton book (`algodon`), which a new sheet asks about
+// before the products books' later sheets, then the products books of `productos` (letters) in their
+// order, the sheet's own product first. No book's sheets wait on another's, so this order only keeps
+// every refusal saying the same.
+std::vector<std::string> LibrosTrasHojaBalas(bool algodon, const std::vector<std::string>& productos);
 
 // Quantities of a sheet, in whole kilograms (halves away from zero). The consumption comes from the
 // theoretical yield; every by-product from the already rounded consumption.
@@ -177,8 +183,8 @@ double GrabarHojaLibroBalas(const HojaNueva& hoja);
 std::optional<RechazoHoja> CrearHojaLibroBalas(const HojaNueva& hoja, double* id = nullptr);
 
 // The other books' sheets of day `fecha` or later that deleting the stand's bale-book sheets from
-// `numero` on waits for: its own product's book, the by-products those sheets posted, and the
-// raw-cotton book for a stand that posts raw cotton, in that order. No act when none has one.
+// `numero` on waits for: the raw-cotton book for a stand that posts raw cotton, its own product's book
+// and the by-products those sheets posted, as LibrosTrasHojaBalas orders them. No act when none has one.
 std::optional<ActoSalida> LibrosTrasHojas(const std::string& tren, double numero, vb::Fecha fecha,
                                           bool libroFibra);
 // The checks before the sheet with that Id is deleted; nothing when it may go.

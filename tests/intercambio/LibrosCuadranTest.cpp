@@ -2342,8 +2342,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {vb::Variant(F(6, 10))});
             },
             [](LibrosCuadran& p) { return p.IntentoHojaBalas("1", F(9, 10)); },
-            "Las balas 01100013 del 06/10/2023 y 01100014 del 06/10/2023 no están en ninguna hoja: ", false,
-            false, true,
+            "Las balas 01100013 a 01100014 del 06/10/2023 no están en ninguna hoja: ", false, false, true,
             [](LibrosCuadran& p) {
                 CierresConSuFichero(p);
                 p.HojasComoSeLlevaron({F(6, 10), F(9, 10)});
@@ -2364,19 +2363,21 @@ INSTANTIATE_TEST_SUITE_P(
                        p.HojasComoSeLlevaron({F(4, 10), F(6, 10)});
                    }},
         // The stand's last sheet, whose entries the products and raw-cotton books' sheets of its day hold.
-        CasoCamino{"última hoja de balas con los otros libros hechos en una desmotadora llevada al día",
-                   [](LibrosCuadran& p) {
-                       p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
-                       p.DiaDeTrabajo(9);
-                   },
-                   [](LibrosCuadran& p) { return p.IntentoBorrarHojaBalas("1", "0004"); },
-                   "Antes, borre las hojas con fecha 06/10/2023 o posterior del Libro de Productos de "
-                   "Desmotación de FIBRA",
-                   false, false, true,
-                   [](LibrosCuadran& p) {
-                       CierresConSuFichero(p);
-                       p.HojasComoSeLlevaron({F(6, 10)});
-                   }},
+        CasoCamino{
+            "última hoja de balas con los otros libros hechos en una desmotadora llevada al día",
+            [](LibrosCuadran& p) {
+                p.DesmotadoraLlevada(F(2, 10), F(6, 10), {F(5, 10)});
+                p.DiaDeTrabajo(9);
+            },
+            [](LibrosCuadran& p) { return p.IntentoBorrarHojaBalas("1", "0004"); },
+            "Antes, borre las hojas con fecha 06/10/2023 o posterior del Libro de Contabilidad de "
+            "Algodón Bruto, del Libro de Productos de Desmotación de FIBRA y del Libro de Productos de "
+            "Desmotación de SEMILLAS, por este orden.",
+            false, false, true,
+            [](LibrosCuadran& p) {
+                CierresConSuFichero(p);
+                p.HojasComoSeLlevaron({F(6, 10)});
+            }},
         // The sheet of the 3rd refused (217) for that bale: its way as acts, the 2nd's sheet deleted and
         // made again, carried out, lets it be made. Deleting the bale is no way: the 3rd's bale follows it.
         CasoCamino{"hoja del día siguiente a una bala tardía (217)",

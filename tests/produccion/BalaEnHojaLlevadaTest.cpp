@@ -572,8 +572,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoBala{
             "en una hoja anterior",
             [](BalaEnHojaLlevada& p) { return p.BalasDelDia("1", 10).back(); },
-            {"borre las hojas con fecha 10/10/2023 o posterior del Libro de Productos de Desmotación de "
-             "FIBRA",
+            {"borre las hojas con fecha 10/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, "
+             "del "
+             "Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de "
+             "SEMILLAS, "
+             "por este orden",
              "borre en el Libro de Balas la hoja 0009 del tren 1, borre en el Libro de Balas la hoja 0008"},
             {Acto::BorrarHojasLibros, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja,
              Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja, Acto::CrearHoja, Acto::CrearHoja,

@@ -1,6 +1,7 @@
 // The bale book: a sheet's postings row by row, the checks that refuse a sheet, the deletion that
 // gives the database back exactly as it was, and failures that leave nothing behind.
 #include <algorithm>
+#include <set>
 
 #include "PruebaProduccion.h"
 #include "ado/Transaccion.h"
@@ -637,6 +638,209 @@ TEST_F(LibroBalasTest, LasBalasTardiasSeNombranUnaVezPorTramosConSuCamino) {
         }
     }
     EXPECT_EQ(Filas("SELECT Numero_Balas_Hoja FROM Hojas_Libro_Balas"), std::vector<std::string>{"103"});
+}
+
+// A sheet refused for bales of other days on no sheet before its own: every such bale is named with the
+// others of its reason, by runs of numbers of one day, and the way said once for them all; followed,
+// the way's acts let the sheet be made. However many the bales, the words stay a few short lines.
+TEST_F(LibroBalasTest, LasBalasSinHojaAnterioresSeAgrupanPorMotivoYTramos) {
+    using T = vexadat::ActoSalida::Tipo;
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;   // stand 2; the sheet of 13/10/2023 is then asked for
+        std::vector<std::string> lineas;  // the start of each line of the refusal, in order
+        std::size_t maximo;               // the refusal's length at most
+        bool seguir;                      // whether to follow the way and make the sheet
+    };
+    const auto balas = [this](int desde, int hasta, const std::string& fecha) {
+        ado::Transaccion t(*vexa::ConexionBD);
+        for (int n = desde; n <= hasta; ++n) Bala("2", n, fecha, 200);
+        t.Confirmar();
+    };
+    const std::string rehacer =
+        "la hoja 0001 del Libro de Balas ya recoge las balas del tren 2 del 12/10/2023, y una hoja no "
+        "cambia; su número sigue a la última bala de la hoja 0001, la última del tren 2. Borre en el Libro "
+        "de "
+        "Balas la hoja 0001 del tren 2 y vuelva a crearla.";
+    const std::vector<Caso> casos = {
+        {"pocas balas de un día sin hoja",
+         [&] {
+             balas(1, 3, "12/10/2023");
+             balas(4, 4, "13/10/2023");
+         },
+         {"Las balas 01200001 a 01200003 del 12/10/2023 no están en ninguna hoja: cree antes en el Libro "
+          "de "
+          "Balas la hoja del tren 2 del 12/10/2023."},
+         400,
+         true},
+        {"cuatrocientas balas tras la hoja de su día",
+         [&] {
+             balas(1, 3, "12/10/2023");
+             ASSERT_EQ(Crear(true, "2", "12/10/2023"), -1);
+             balas(4, 403, "12/10/2023");
+             balas(404, 404, "13/10/2023");
+         },
+         {"Las balas 01200004 a 01200403 del 12/10/2023 no están en ninguna hoja: " + rehacer},
+         600,
+         true},
+        {"balas de varios motivos",
+         [&] {
+             balas(1, 3, "11/10/2023");
+             ASSERT_EQ(Crear(true, "2", "11/10/2023"), -1);
+             balas(4, 5, "11/10/2023");
+             balas(6, 8, "12/10/2023");
+             balas(9, 9, "13/10/2023");
+         },
+         {"Las balas 01200004 a 01200005 del 11/10/2023 no están en ninguna hoja: la hoja 0001 del Libro "
+          "de "
+          "Balas ya recoge las balas del tren 2 del 11/10/2023",
+          "Las balas 01200006 a 01200008 del 12/10/2023 no están en ninguna hoja: cree antes en el Libro "
+          "de "
+          "Balas la hoja del tren 2 del 12/10/2023."},
+         1000,
+         true},
+        // Eleven earlier days without their sheet: ten named each with its sheet, the last with the rest.
+        {"balas de más motivos que los que se nombran",
+         [&] {
+             for (int d = 2; d <= 12; ++d) balas(d - 1, d - 1, vb::Format(vb::Variant(d), "00") + "/10/2023");
+             balas(12, 12, "13/10/2023");
+         },
+         {"La bala 01200001 del 02/10/2023 no está en ninguna hoja: cree antes en el Libro de Balas la hoja "
+          "del tren 2 del 02/10/2023.",
+          "La bala 01200002 del 03/10/2023", "La bala 01200003 del 04/10/2023",
+          "La bala 01200004 del 05/10/2023", "La bala 01200005 del 06/10/2023",
+          "La bala 01200006 del 07/10/2023", "La bala 01200007 del 08/10/2023",
+          "La bala 01200008 del 09/10/2023", "La bala 01200009 del 10/10/2023",
+          "La bala 01200010 del 11/10/2023",
+          "Otra bala no está en ninguna hoja, por otro motivo. Para ella: haga la hoja del Libro de Balas "
+          "del "
+          "tren 2 del 12/10/2023."},
+         2000,
+         true},
+        {"veinte mil balas tras la hoja de su día, en muchos tramos",
+         [&] {
+             balas(1, 3, "12/10/2023");
+             ASSERT_EQ(Crear(true, "2", "12/10/2023"), -1);
+             balas(4, 20003, "12/10/2023");
+             balas(20004, 20004, "13/10/2023");
+             // One bale in a hundred is of the day before, lying among the others.
+             Sql("UPDATE Balas SET Fecha_Creacion = '2023-10-11 00:00:00' WHERE Tren_Desmotado = '2' AND "
+                 "Numero_Bala > '00003' AND Numero_Bala < '20004' AND substr(Numero_Bala, 4, 2) = '50'");
+         },
+         {"Las balas 01200004 a 01200049 del 12/10/2023 no están en ninguna hoja: ",
+          "Las balas 01200050, 01200150, 01200250, 01200350, 01200450, 01200550, 01200650, 01200750, "
+          "01200850, "
+          "01200950 del 11/10/2023 y otras 190 no están en ninguna hoja: ",
+          "Las balas 01200051 a 01200149, 01200151 a 01200249, ",
+          "Las balas 01219951 a 01220003 del 12/10/2023 no están en ninguna hoja: "},
+         2000,
+         false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Sql("DELETE FROM Balas");
+        Sql("DELETE FROM Hojas_Libro_Balas");
+        Sql("DELETE FROM Productos_Desmotacion");
+        Sql("DELETE FROM Contabilidad_Balas");
+        Sql("DELETE FROM Stock_Balas");
+        Sql("DELETE FROM Contabilidad_Algodon");
+        c.preparar();
+        vexa::HojaNueva h{true, "13/10/2023", "2", "12345678Z"};
+        vexa::PlanHoja plan;
+        const auto r = vexa::ComprobarHojaLibroBalas(h, plan);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->mensaje, 217);
+        const std::string& t = r->texto;
+        EXPECT_LE(t.size(), c.maximo) << t;
+        EXPECT_EQ(t.find("Y otras"), std::string::npos) << t;
+        // One line a reason, in the order given.
+        std::vector<std::string> lineas;
+        for (std::size_t desde = 0; desde <= t.size();) {
+            const std::size_t hasta = std::min(t.find('\n', desde), t.size());
+            lineas.push_back(t.substr(desde, hasta - desde));
+            desde = hasta + 1;
+        }
+        ASSERT_EQ(lineas.size(), c.lineas.size()) << t;
+        for (std::size_t i = 0; i < lineas.size(); ++i)
+            EXPECT_EQ(lineas[i].substr(0, c.lineas[i].size()), c.lineas[i]) << t;
+        // The ways take every bale on no sheet: each date changed, or each sheet made, names them all.
+        std::vector<vexadat::ActoSalida> actos;
+        for (const auto& salida : r->salidas)
+            actos.insert(actos.end(), salida.actos.begin(), salida.actos.end());
+        // Each bale before the day is in its way: its date changed, or a sheet of its day made.
+        std::set<std::string> hechas, cambiadas;
+        for (const auto& a : actos) {
+            if (a.tipo == T::CrearHoja)
+                hechas.insert(a.tren + "|" + vb::Format(vb::Variant(a.dia), "dd/mm/yyyy"));
+            if (a.tipo == T::CambiarFecha) cambiadas.insert(a.bala);
+        }
+        for (const auto& fila : Filas("SELECT Numero_Bala, Tren_Desmotado || '|' || Format(Fecha_Creacion, "
+                                      "'dd/mm/yyyy') FROM Balas WHERE Id_Hoja_Libro_Balas = 0 OR "
+                                      "Id_Hoja_Libro_Balas IS NULL"))
+            if (const auto p = fila.find('|'); fila.substr(p + 1) != "2|13/10/2023")
+                EXPECT_TRUE(cambiadas.count(fila.substr(0, p)) || hechas.count(fila.substr(p + 1))) << fila;
+        if (!c.seguir) continue;
+        for (const auto& a : actos) {
+            if (a.tipo == T::BorrarHoja) {
+                EXPECT_FALSE(vexa::BorrarHojaLibroBalas(
+                    std::stod(Valor("SELECT Id FROM Hojas_Libro_Balas WHERE Numero_Hoja = '" + a.hoja + "'")),
+                    true));
+            } else {
+                ASSERT_EQ(a.tipo, T::CrearHoja);
+                ASSERT_EQ(Crear(true, a.tren, vb::Format(vb::Variant(a.dia), "dd/mm/yyyy")), -1);
+            }
+        }
+        ASSERT_EQ(Crear(true, "2", "13/10/2023"), -1);
+        EXPECT_EQ(Contar("SELECT Id FROM Balas WHERE Id_Hoja_Libro_Balas = 0 OR Id_Hoja_Libro_Balas IS NULL"),
+                  0);
+    }
+}
+
+// The other books' later sheets that stand in a bale-book sheet's way are named in one order wherever
+// the refusal comes from: making a sheet for a bale typed after its day's sheet, or deleting that sheet.
+TEST_F(LibroBalasTest, LosOtrosLibrosSeBorranEnElMismoOrdenEnCadaRechazo) {
+    using T = vexadat::ActoSalida::Tipo;
+    Bala("1", 1, "14/10/2023", 100);
+    double id = 0;
+    ASSERT_EQ(Crear(true, "1", "14/10/2023", &id), -1);
+    Bala("1", 2, "14/10/2023", 100);
+    // The day's fibre, seeds and raw-cotton sheets made, the sheet's entries on them.
+    Sql("INSERT INTO Libro_Productos_Desmotacion (Id, Numero_Hoja, Fecha, Tipo_Producto) VALUES "
+        "(1, '0001', '2023-10-14 00:00:00', 'F'), (2, '0001', '2023-10-14 00:00:00', 'S')");
+    Sql("INSERT INTO Libro_Contabilidad_Algodon (Id, Numero_Hoja, Fecha) VALUES (1, '0001', '2023-10-14 "
+        "00:00:00')");
+    Sql("UPDATE Productos_Desmotacion SET Id_Libro_Productos = 1");
+    const std::vector<std::string> orden = {"Libro de Contabilidad de Algodón Bruto",
+                                            "Libro de Productos de Desmotación de FIBRA",
+                                            "Libro de Productos de Desmotación de SEMILLAS"};
+    struct Caso {
+        const char* nombre;
+        std::function<std::optional<vexa::RechazoHoja>()> rechazo;
+    };
+    const std::vector<Caso> casos = {
+        {"hoja de la bala tardía",
+         [] {
+             vexa::HojaNueva h{true, "14/10/2023", "1", "12345678Z"};
+             vexa::PlanHoja plan;
+             return vexa::ComprobarHojaLibroBalas(h, plan);
+         }},
+        {"borrado de la hoja", [&] { return vexa::ComprobarBorradoHojaLibroBalas(id, true); }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto r = c.rechazo();
+        ASSERT_TRUE(r);
+        std::vector<std::vector<std::string>> libros;
+        for (const auto& s : r->salidas)
+            for (const auto& a : s.actos)
+                if (a.tipo == T::BorrarHojasLibros) libros.push_back(a.libros);
+        ASSERT_FALSE(libros.empty()) << r->texto;
+        for (const auto& l : libros) EXPECT_EQ(l, orden) << r->texto;
+        EXPECT_NE(r->texto.find("o posterior del " + orden[0] + ", del " + orden[1] + " y del " + orden[2] +
+                                ", por este orden"),
+                  std::string::npos)
+            << r->texto;
+    }
 }
 
 TEST_F(LibroBalasTest, CantidadesRedondeanLasMitadesHaciaFuera) {

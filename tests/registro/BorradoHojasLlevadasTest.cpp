@@ -583,8 +583,11 @@ INSTANTIATE_TEST_SUITE_P(
             "libro de balas del tren 1 del miércoles de la semana enviada",
             [](HojasLlevadas& p) { return HojaBalas(p, "1", 4); },
             {"La última hoja del tren 1 es la 0009 del 13/10/2023. Antes, por este orden, " + kDeshacerDel11 +
-             ", borre las hojas con fecha 04/10/2023 o posterior del Libro de Productos "
-             "de Desmotación de FIBRA"},
+             ", borre las hojas con fecha 04/10/2023 o posterior del Libro de Contabilidad de Algodón Bruto, "
+             "del "
+             "Libro de Productos de Desmotación de FIBRA y del Libro de Productos de Desmotación de "
+             "SEMILLAS, "
+             "por este orden, borre en el Libro de Balas la hoja 0009 del tren 1"},
             {Acto::DeshacerCierres, Acto::BorrarHojasLibros, Acto::BorrarHoja, Acto::BorrarHoja,
              Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja}},
         CasoBorrado{"libro de balas del tren 9 del viernes de la semana enviada",
