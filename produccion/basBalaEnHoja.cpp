@@ -163,7 +163,7 @@ std::optional<CaminoSalida> SalidaBalaEnHoja(double idBala, T acto) {
     if (deshacer) camino.actos.push_back(*deshacer);
     auto libros = LibrosTrasHojas(tren, numeroHoja, desde, TrenDelLibroBalas(true, tren));
     // An entry of another product that moved a bale is in its own product's book, whose sheets let
-    // go of it first too (before the raw-cotton book's, deleted last).
+    // go of it too, after the books the sheet posted to (in the order every refusal names them).
     for (const auto& m : movimientos) {
         const std::string libro =
             "Libro de Productos de Desmotación de " + DescripcionTipoProducto(m.producto);
@@ -175,9 +175,7 @@ std::optional<CaminoSalida> SalidaBalaEnHoja(double idBala, T acto) {
             libros.emplace(ActoSalida{T::BorrarHojasLibros});
             libros->dia = desde;
         }
-        auto algodon = std::find(libros->libros.begin(), libros->libros.end(),
-                                 std::string("Libro de Contabilidad de Algodón Bruto"));
-        libros->libros.insert(algodon, libro);
+        libros->libros.push_back(libro);
     }
     if (libros) camino.actos.push_back(*libros);
     // The latest movement first, as each entry lets its bale go only once none after it holds it.

@@ -612,17 +612,18 @@ INSTANTIATE_TEST_SUITE_P(
                   Acto::BorrarHoja, Acto::BorrarHoja, Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja,
                   Acto::CrearHoja, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}},
         // The same two sold in a lot by an entry of another product, which that product's book holds:
-        // its sheets let go of them too, before the raw-cotton book's.
-        CasoBala{"movida por una salida de otro producto",
-                 VendidaEnOtroProducto,
-                 {"del Libro de Productos de Desmotación de FIBRA CON ALTO CONTENIDO EN IMPUREZAS y del "
-                  "Libro de Contabilidad de Algodón Bruto, por este orden",
-                  "quite las balas 01100020 y 01100019 de la SALIDA del 16/10/2023 (albarán A-19)",
-                  "vuelva a añadir las balas 01100019 y 01100020 a la SALIDA del 16/10/2023 (albarán A-19)"},
-                 {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::SacarDeLote,
-                  Acto::SacarDeLote, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja,
-                  Acto::ModificarBala, Acto::CrearHoja, Acto::CrearHoja, Acto::CrearHoja, Acto::VolverALote,
-                  Acto::VolverALote, Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
+        // its sheets let go of them too, after the books the stand's sheets posted to.
+        CasoBala{
+            "movida por una salida de otro producto",
+            VendidaEnOtroProducto,
+            {"del Libro de Productos de Desmotación de SEMILLAS y del Libro de Productos de Desmotación de "
+             "FIBRA CON ALTO CONTENIDO EN IMPUREZAS, por este orden",
+             "quite las balas 01100020 y 01100019 de la SALIDA del 16/10/2023 (albarán A-19)",
+             "vuelva a añadir las balas 01100019 y 01100020 a la SALIDA del 16/10/2023 (albarán A-19)"},
+            {Acto::BorrarHojasLibros, Acto::QuitarDeAsiento, Acto::QuitarDeAsiento, Acto::SacarDeLote,
+             Acto::SacarDeLote, Acto::BorrarHoja, Acto::BorrarHoja, Acto::BorrarHoja, Acto::ModificarBala,
+             Acto::CrearHoja, Acto::CrearHoja, Acto::CrearHoja, Acto::VolverALote, Acto::VolverALote,
+             Acto::VolverAAsiento, Acto::VolverAAsiento, Acto::CrearHojasLibros}}),
     [](const ::testing::TestParamInfo<CasoBala>& i) { return "caso" + std::to_string(i.index); });
 
 // One bale on a sheet to delete: what is done to the kept gin first (returns the bale), the words the

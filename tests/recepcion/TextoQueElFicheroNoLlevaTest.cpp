@@ -470,7 +470,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
              return std::string(
                  "el registro EP lleva en su campo contrato1 el carácter de control 0x1A, que el fichero no "
                  "puede escribir. Corrija el dato Contrato 1 del cultivador GARCIA LOPEZ JUAN (11111111H) de "
-                 "la entrega 00/000001 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el "
+                 "la entrega 01000001 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el "
                  "paquete de entregas.");
          },
          [](auto& p, double id) {
@@ -807,7 +807,7 @@ TEST_F(ElEditorDelRegistro, ModificarDeUnRegistroQueAunCambiaEsElCamino) {
          "el registro EP lleva en su campo comunidad el carácter de control 0x1B, que el fichero no puede "
          "escribir. Corrija el dato C.A. Solicitud del cultivador GARCIA LOPEZ JUAN (11111111H) de la "
          "entrega "
-         "00/000011 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el paquete de entregas.",
+         "01000011 con \"Modificar\" en Recepción de Algodón y vuelva a hacer el paquete de entregas.",
          [this](double id) {
              const double entrega = Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id));
              int editores = 0;

@@ -154,11 +154,14 @@ TEST_F(Libro, ElMovimientoDeUnDiaConHojaNombraSuCaminoYSeguidoSeGuarda) {
     EXPECT_EQ(Mensajes(),
               std::vector<std::string>{
                   "Ya existe una Hoja del Libro de Contabilidad de Existencias de Algodón Sin Desmotar "
-                  "para esa fecha.\n\rAntes, borre las hojas con fecha 10/10/2023 o posterior del "
-                  "Libro de Contabilidad de Algodón Bruto."});
-    const vexadat::CaminoSalida camino = SalidaHojasAlgodonDesde(Dia(10));
-    ASSERT_EQ(camino.actos.size(), 1u);
+                  "para esa fecha.\n\rPara guardarlo, por este orden, borre las hojas con fecha 10/10/2023 o "
+                  "posterior del Libro de Contabilidad de Algodón Bruto, guarde el apunte con \"Aceptar\" y "
+                  "vuelva a crear las de ese libro."});
+    const vexadat::CaminoSalida camino = SalidaApunteAlgodonConHoja(Dia(10));
+    ASSERT_EQ(camino.actos.size(), 3u);
     ASSERT_EQ(camino.actos[0].tipo, vexadat::ActoSalida::Tipo::BorrarHojasLibros);
+    ASSERT_EQ(camino.actos[1].tipo, vexadat::ActoSalida::Tipo::GuardarApunte);
+    ASSERT_EQ(camino.actos[2].tipo, vexadat::ActoSalida::Tipo::CrearHojasLibros);
     // The act: the book's sheets of that day or later deleted in its window, the last first.
     while (const long hojas =
                Contar("SELECT Id FROM Libro_Contabilidad_Algodon WHERE Fecha >= #2023-10-10#")) {
@@ -562,10 +565,12 @@ TEST_F(Movimientos, ElAltaSeRechazaEnFechaDeHojaOConLaSemanaCerrada) {
     CerrarDia(Dia(23));
     T(f->txtFechaAsiento, "16/10/2023");
     f->cmdAceptar_Click();
-    EXPECT_EQ(Mensajes(),
-              std::vector<std::string>{"Siete días posteriores a la fecha de este asiento está cerrado.\r"
-                                       "No se procesará la acción solicitada.\rAntes, deshaga en Cierre del "
-                                       "Día el cierre del día 23/10/2023."});
+    EXPECT_EQ(Mensajes(), std::vector<std::string>{
+                              "Siete días posteriores a la fecha de este asiento está cerrado.\r"
+                              "No se procesará la acción solicitada.\rPara guardarlo, por este "
+                              "orden, deshaga en Cierre del Día el cierre del día 23/10/2023, guarde "
+                              "el apunte con \"Aceptar\" y cierre el día 23/10/2023 en Cierre del "
+                              "Día."});
     EXPECT_EQ(Contar("SELECT Id FROM Contabilidad_Algodon"), 0);
 }
 
