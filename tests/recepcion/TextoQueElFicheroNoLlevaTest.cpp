@@ -111,6 +111,16 @@ public:
         for (int f = 0; f < g.Filas(); ++f)
             if (vb::CDbl(g.Valor(f, "Id")) == id) g.FilaActual(f);
     }
+    // The correction asked from a list's "Modificar" on its row `id`, the window answered by Corregir.
+    template <class Ventana>
+    void CorregirEnLista(double id, const std::string& columna, const std::string& propuesto,
+                         const std::string& texto) {
+        Ventana lista;
+        lista.Load();
+        Elegir(*lista.Lista().Rejilla(), id);
+        Corregir(columna, propuesto, texto);
+        lista.Lista().Pulsar("Modificar");
+    }
     // The correction window's script: the proposal it shows for `columna`, replaced by `texto`, then
     // "Aceptar".
     void Corregir(const std::string& columna, const std::string& propuesto, const std::string& texto) {
@@ -221,11 +231,8 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "en Recepción de Algodón y vuelva a hacer el paquete de entregas.");
          },
          [](auto& p, double id) {
-             frmRecepcionAlgodon lista;
-             lista.Load();
-             F::Elegir(*lista.grdRecepcionAlgodon, id);
-             p.Corregir("Observaciones_Transporte", "LLEGA MOJADO", "LLEGA HUMEDO");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmRecepcionAlgodon>(id, "Observaciones_Transporte", "LLEGA MOJADO",
+                                                             "LLEGA HUMEDO");
          },
          619, 250},
         {"un apunte de productos en una hoja del libro", "Productos_Desmotacion", "Concepto",
@@ -253,11 +260,8 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                     "fichero diario.";
          },
          [](auto& p, double id) {
-             frmContabilidadProductos lista;
-             lista.Load();
-             F::Elegir(*lista.grdContabilidadProductos, id);
-             p.Corregir("Concepto", "SEMILLA  LOTE", "SEMILLA LOTE");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmContabilidadProductos>(id, "Concepto", "SEMILLA  LOTE",
+                                                                  "SEMILLA LOTE");
          },
          36, 80},
         {"un apunte de algodón bruto en una hoja del libro", "Contabilidad_Algodon", "Concepto",
@@ -285,11 +289,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                     "vuelva a hacer el fichero diario.";
          },
          [](auto& p, double id) {
-             frmContabilidadAlgodon lista;
-             lista.Load();
-             F::Elegir(*lista.grdContabilidadAlgodon, id);
-             p.Corregir("Concepto", "ENTRADADIA", "ENTRADA DIA");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmContabilidadAlgodon>(id, "Concepto", "ENTRADADIA", "ENTRADA DIA");
          },
          21, 75},
         {"una bala en una hoja del libro de balas", "Balas", "Turno_Desmotacion", "\x1A", "", "M",
@@ -304,13 +304,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "puede escribir. Corrija el dato Turno Desmotado de la bala 01100002 con \"Modificar\" en "
                  "Balas y vuelva a hacer el paquete de balas.");
          },
-         [](auto& p, double id) {
-             frmBalas lista;
-             lista.Load();
-             F::Elegir(*lista.grdBalas, id);
-             p.Corregir("Turno_Desmotacion", "", "M");
-             lista.Lista().Pulsar("Modificar");
-         },
+         [](auto& p, double id) { p.template CorregirEnLista<frmBalas>(id, "Turno_Desmotacion", "", "M"); },
          21, 1},
         {"una bala en un lote", "Balas", "Turno_Desmotacion", "\t", "", "T",
          [](auto& p) {
@@ -329,13 +323,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "Corrija el dato Turno Desmotado de la bala 01100004 con \"Modificar\" en Balas y vuelva a "
                  "hacer el paquete de balas.");
          },
-         [](auto& p, double id) {
-             frmBalas lista;
-             lista.Load();
-             F::Elegir(*lista.grdBalas, id);
-             p.Corregir("Turno_Desmotacion", "", "T");
-             lista.Lista().Pulsar("Modificar");
-         },
+         [](auto& p, double id) { p.template CorregirEnLista<frmBalas>(id, "Turno_Desmotacion", "", "T"); },
          21, 1},
         {"un cultivador de una entrega de un día anterior", "Cultivadores_Entrega", "Comunidad_Autonoma",
          "0\x1B", "0", "01",
@@ -355,12 +343,9 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
          },
          [](auto& p, double id) {
              auto& f = static_cast<F&>(p);
-             frmRecepcionAlgodon lista;
-             lista.Load();
-             F::Elegir(*lista.grdRecepcionAlgodon,
-                       f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)));
-             p.Corregir("Comunidad_Autonoma", "0", "01");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmRecepcionAlgodon>(
+                 f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)),
+                 "Comunidad_Autonoma", "0", "01");
          },
          132, 2},
         {"el cultivador de una entrega en la hoja del día, en el fichero diario", "Cultivadores_Entrega",
@@ -380,12 +365,9 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
          },
          [](auto& p, double id) {
              auto& f = static_cast<F&>(p);
-             frmRecepcionAlgodon lista;
-             lista.Load();
-             F::Elegir(*lista.grdRecepcionAlgodon,
-                       f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)));
-             p.Corregir("Numero_Solicitud_Pago_Unico", "SOL 0001", "SOL0001");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmRecepcionAlgodon>(
+                 f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)),
+                 "Numero_Solicitud_Pago_Unico", "SOL 0001", "SOL0001");
          },
          121, 11},
         {"un lote cuyas balas ya salieron", "Lotes", "Grado", "S\x1AM", "SM", "SM",
@@ -409,14 +391,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "a hacer el "
                  "paquete de lotes.");
          },
-         [](auto& p, double id) {
-             frmLotes lista;
-             lista.Load();
-             F::Elegir(*lista.grdLotes, id);
-             p.Corregir("Grado", "SM", "SM");
-             lista.Lista().Pulsar("Modificar");
-         },
-         21, 7},
+         [](auto& p, double id) { p.template CorregirEnLista<frmLotes>(id, "Grado", "SM", "SM"); }, 21, 7},
         {"el titular de un contrato con entregas", "ContratosTerceros", "CifNif", "11111111H\x01",
          "11111111H", "11111111H",
          [](auto& p) {
@@ -430,11 +405,7 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
                  "en Contratos y vuelva a hacer el paquete de contratos.");
          },
          [](auto& p, double id) {
-             frmContratos lista;
-             lista.Load();
-             F::Elegir(*lista.grdContratos, id);
-             p.Corregir("CifNif", "11111111H", "11111111H");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmContratos>(id, "CifNif", "11111111H", "11111111H");
          },
          8, 9},
         {"un tercero", "Terceros", "Direccion", "CALLE\x7FMAYOR 1", "", "CALLE MAYOR 1",
@@ -475,12 +446,9 @@ const std::vector<Caso>& TextoQueElFicheroNoLlevaPorClase::Casos() {
          },
          [](auto& p, double id) {
              auto& f = static_cast<F&>(p);
-             frmRecepcionAlgodon lista;
-             lista.Load();
-             F::Elegir(*lista.grdRecepcionAlgodon,
-                       f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)));
-             p.Corregir("NumeroContrato1", "0100002", "01000002");
-             lista.Lista().Pulsar("Modificar");
+             p.template CorregirEnLista<frmRecepcionAlgodon>(
+                 f.Id("SELECT Id_Entrega FROM Cultivadores_Entrega WHERE Id = " + IdSql(id)),
+                 "NumeroContrato1", "0100002", "01000002");
          },
          250, 8},
         {"un contrato con entregas cuyo número se guardó con un byte de control", "ContratosTerceros",
