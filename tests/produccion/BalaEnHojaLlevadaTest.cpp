@@ -502,12 +502,11 @@ double EnUnLote(BalaEnHojaLlevada& p) {
     return balas[1];
 }
 
-// A sale of Wednesday's first two fibre bales, booked on Monday.
-double Vendida(BalaEnHojaLlevada& p) {
-    const auto balas = p.BalasDelDia("1", 11);
+// A sale of two fibre bales booked on Monday, under delivery note `albaran`.
+void VentaDelLunes(BalaEnHojaLlevada& p, const std::string& albaran, std::initializer_list<double> balas) {
     auto& e = *oProductosDesmotacion;
     e.LimpiarCampos();
-    e.NumeroAlbaran("A-17");
+    e.NumeroAlbaran(albaran);
     e.FechaAsiento(F(16));
     e.EntradaSalida("S");
     e.TipoProducto("F");
@@ -522,7 +521,13 @@ double Vendida(BalaEnHojaLlevada& p) {
     e.IdTercero(0);
     e.Añadir(true);
     const double asiento = e.Id();
-    for (double b : {balas[0], balas[1]}) AnadirLineaBala(asiento, p.Codigo(b), "P");
+    for (double b : balas) AnadirLineaBala(asiento, p.Codigo(b), "P");
+}
+
+// A sale of Wednesday's first two fibre bales, booked on Monday.
+double Vendida(BalaEnHojaLlevada& p) {
+    const auto balas = p.BalasDelDia("1", 11);
+    VentaDelLunes(p, "A-17", {balas[0], balas[1]});
     return balas[0];
 }
 
@@ -689,25 +694,7 @@ TEST_P(BorrarBalaEnHoja, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
 // A sale of Friday's last two fibre bales, booked on Monday.
 double UltimasVendidas(BalaEnHojaLlevada& p) {
     const auto balas = p.BalasDelDia("1", 13);
-    auto& e = *oProductosDesmotacion;
-    e.LimpiarCampos();
-    e.NumeroAlbaran("A-18");
-    e.FechaAsiento(F(16));
-    e.EntradaSalida("S");
-    e.TipoProducto("F");
-    e.Concepto("VENTA");
-    e.Produccion("P");
-    e.Cantidad(400);
-    e.CantidadOrigen(400);
-    e.OrigenProduccion("01");
-    e.NumeroBalas(0);
-    e.IdLibroBalas(0);
-    e.IdLibroProductos(0);
-    e.IdTercero(0);
-    e.Añadir(true);
-    const double asiento = e.Id();
-    for (std::size_t i = balas.size() - 2; i < balas.size(); ++i)
-        AnadirLineaBala(asiento, p.Codigo(balas[i]), "P");
+    VentaDelLunes(p, "A-18", {balas[balas.size() - 2], balas.back()});
     return balas.back();
 }
 
