@@ -402,6 +402,48 @@ struct CasoBala {
     std::vector<Acto> actos;
 };
 
+// The refusal said in `dicho` (message 215) names first, after `para`, the way `salida` reads through
+// indexes, with the case's words and acts. The way.
+std::optional<vexadat::CaminoSalida> CaminoDeLaNegativa(
+    const std::vector<std::string>& dicho,
+    const std::function<std::optional<vexadat::CaminoSalida>()>& salida, const std::string& para,
+    const CasoBala& c) {
+    if (dicho.size() != 1u) {
+        ADD_FAILURE() << dicho.size() << " mensajes";
+        return std::nullopt;
+    }
+    const std::string texto = EnUnaLinea(dicho[0]);
+    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
+    std::optional<vexadat::CaminoSalida> camino;
+    {
+        ado::RegistroSentencias registro(*ConexionBD);
+        camino = salida();
+        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
+    }
+    if (!camino) return camino;
+    const std::string frases = camino->Frases();
+    EXPECT_LT(texto.find(para + ", por este orden, " + frases + "."), texto.find(" está en la hoja "))
+        << texto;
+    for (const auto& d : c.dice) EXPECT_NE(texto.find(d), std::string::npos) << texto << "\n  no dice: " << d;
+    std::vector<Acto> tipos;
+    for (const auto& a : camino->actos) tipos.push_back(a.tipo);
+    EXPECT_EQ(tipos, c.actos) << frases;
+    return camino;
+}
+
+// The closes stand as in `cierres`, the books agree, and the gin goes on: Monday's loads, bales, sheets,
+// close and daily file.
+void SigueHastaElLunes(BalaEnHojaLlevada& p, const std::vector<vb::Fecha>& cierres) {
+    std::vector<vb::Fecha> cerrados;
+    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
+    EXPECT_EQ(cerrados, cierres);
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    p.Hoy(16);
+    p.gin->Llevar(F(16), F(16));
+    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
+    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+}
+
 class CorregirBalaEnHoja : public BalaEnHojaLlevada, public ::testing::WithParamInterface<CasoBala> {};
 
 TEST_P(CorregirBalaEnHoja, NombraSuCaminoYLlevaALaCorreccionYAlCierreSiguiente) {
@@ -423,26 +465,12 @@ TEST_P(CorregirBalaEnHoja, NombraSuCaminoYLlevaALaCorreccionYAlCierreSiguiente) 
 
     // Refused in the list, naming the way first; nothing written, the editor never opened.
     const auto dicho = Modificar(id, peso + 5, false);
-    ASSERT_EQ(dicho.size(), 1u);
     EXPECT_FALSE(BalasModificadas);
     EXPECT_EQ(Estado(), antes);
-    const std::string texto = EnUnaLinea(dicho[0]);
-    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
     // The way is read through indexes, whatever the season has stored.
-    std::optional<vexadat::CaminoSalida> camino;
-    {
-        ado::RegistroSentencias registro(*ConexionBD);
-        camino = SalidaCorregirBalaEnHoja(id);
-        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
-    }
+    const auto camino = CaminoDeLaNegativa(
+        dicho, [id] { return SalidaCorregirBalaEnHoja(id); }, "Para corregirla", c);
     ASSERT_TRUE(camino);
-    const std::string frases = camino->Frases();
-    EXPECT_LT(texto.find("Para corregirla, por este orden, " + frases + "."), texto.find(" está en la hoja "))
-        << texto;
-    for (const auto& d : c.dice) EXPECT_NE(texto.find(d), std::string::npos) << texto << "\n  no dice: " << d;
-    std::vector<Acto> tipos;
-    for (const auto& a : camino->actos) tipos.push_back(a.tipo);
-    EXPECT_EQ(tipos, c.actos) << frases;
 
     // Carried out: the correction goes through the editor at its place in the way.
     for (std::size_t k = 0; k < camino->actos.size(); ++k) {
@@ -467,15 +495,7 @@ TEST_P(CorregirBalaEnHoja, NombraSuCaminoYLlevaALaCorreccionYAlCierreSiguiente) 
     EXPECT_EQ(Filas("SELECT Numero_Bala, Id_Productos FROM Contabilidad_Balas WHERE Id_Productos IN "
                     "(SELECT Id FROM Productos_Desmotacion WHERE Entrada_Salida = 'S') ORDER BY Id"),
               lineas);
-    std::vector<vb::Fecha> cerrados;
-    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
-    EXPECT_EQ(cerrados, cierres);
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    // The gin goes on: Monday's loads, bales, sheets, close and daily file.
-    Hoy(16);
-    gin->Llevar(F(16), F(16));
-    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    SigueHastaElLunes(*this, cierres);
 }
 
 const std::string kEnviado =
@@ -653,24 +673,10 @@ TEST_P(BorrarBalaEnHoja, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
 
     // Refused in the list, naming the way first; nothing written.
     const auto dicho = Borrar(id);
-    ASSERT_EQ(dicho.size(), 1u);
     EXPECT_EQ(Estado(), antes);
-    const std::string texto = EnUnaLinea(dicho[0]);
-    EXPECT_EQ(texto.rfind(TextoMensaje(215), 0), 0u) << texto;
-    std::optional<vexadat::CaminoSalida> camino;
-    {
-        ado::RegistroSentencias registro(*ConexionBD);
-        camino = SalidaBorrarBalaEnHoja(id);
-        EXPECT_EQ(comun::Recorridos(*ConexionBD, registro.Sentencias()), "");
-    }
+    const auto camino = CaminoDeLaNegativa(
+        dicho, [id] { return SalidaBorrarBalaEnHoja(id); }, "Para borrarla", c);
     ASSERT_TRUE(camino);
-    const std::string frases = camino->Frases();
-    EXPECT_LT(texto.find("Para borrarla, por este orden, " + frases + "."), texto.find(" está en la hoja "))
-        << texto;
-    for (const auto& d : c.dice) EXPECT_NE(texto.find(d), std::string::npos) << texto << "\n  no dice: " << d;
-    std::vector<Acto> tipos;
-    for (const auto& a : camino->actos) tipos.push_back(a.tipo);
-    EXPECT_EQ(tipos, c.actos) << frases;
 
     // Carried out: the deletion goes through the list at its place in the way.
     for (std::size_t k = 0; k < camino->actos.size(); ++k)
@@ -680,15 +686,7 @@ TEST_P(BorrarBalaEnHoja, NombraSuCaminoYLlevaAlBorradoYAlCierreSiguiente) {
     // The other bales are back in their lots and entries; the books agree.
     EXPECT_EQ(Filas("SELECT Id, Id_Lote FROM Balas" + sinElla), lotes);
     EXPECT_EQ(Filas(salidas), lineas);
-    std::vector<vb::Fecha> cerrados;
-    for (const auto& [dia, paquete] : pruebas::DesmotadoraAlDia::Cierres()) cerrados.push_back(dia);
-    EXPECT_EQ(cerrados, cierres);
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
-    // The gin goes on: Monday's loads, bales, sheets, close and daily file.
-    Hoy(16);
-    gin->Llevar(F(16), F(16));
-    EXPECT_EQ(pruebas::DesmotadoraAlDia::Cierres().back().first, F(16));
-    EXPECT_EQ(pruebas::ComprobarLibros(*ConexionBD), std::vector<std::string>{});
+    SigueHastaElLunes(*this, cierres);
 }
 
 // A sale of Friday's last two fibre bales, booked on Monday.
