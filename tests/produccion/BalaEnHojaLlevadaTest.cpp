@@ -130,10 +130,8 @@ public:
         return r;
     }
 
-    // The list's "Modificar" over the bale, with `abre` the editor storing `peso`: what it said.
-    std::vector<std::string> Modificar(double idBala, std::int32_t peso, bool abre) {
-        frmBalas w;
-        w.Load();
+    // The bale's row the only one chosen in the bales list.
+    static void Seleccionar(frmBalas& w, double idBala) {
         int fila = -1;
         for (int f = 0; f < w.grdBalas->Filas(); ++f)
             if (vb::CDbl(w.grdBalas->Valor(f, "Id")) == idBala) fila = f;
@@ -141,6 +139,13 @@ public:
         w.grdBalas->FilaActual(fila);
         w.grdBalas->LimpiarSeleccionFilas();
         w.grdBalas->SeleccionarFila(fila);
+    }
+
+    // The list's "Modificar" over the bale, with `abre` the editor storing `peso`: what it said.
+    std::vector<std::string> Modificar(double idBala, std::int32_t peso, bool abre) {
+        frmBalas w;
+        w.Load();
+        Seleccionar(w, idBala);
         Mensajes();
         if (abre)
             ui->AlMostrar("frmGestionBalas", [peso](QDialog& d) {
@@ -157,13 +162,7 @@ public:
     std::vector<std::string> Borrar(double idBala) {
         frmBalas w;
         w.Load();
-        int fila = -1;
-        for (int f = 0; f < w.grdBalas->Filas(); ++f)
-            if (vb::CDbl(w.grdBalas->Valor(f, "Id")) == idBala) fila = f;
-        EXPECT_GE(fila, 0);
-        w.grdBalas->FilaActual(fila);
-        w.grdBalas->LimpiarSeleccionFilas();
-        w.grdBalas->SeleccionarFila(fila);
+        Seleccionar(w, idBala);
         Mensajes();
         ui->ResponderMsgBox(ventanas::vbYes);
         w.AccionBorrar();
