@@ -503,21 +503,7 @@ const std::string kEnviado =
 // A lot of the gin's first two fibre bales of Thursday, made on Monday.
 double EnUnLote(BalaEnHojaLlevada& p) {
     const auto balas = p.BalasDelDia("1", 12);
-    auto& l = *oLotes;
-    l.LimpiarCampos();
-    l.TrenDesmotado("1");
-    l.NumeroLote(SiguienteNumeroLote("0"));
-    l.TipoBala("0");
-    l.FechaCreacion(F(16));
-    l.Peso(0);
-    l.NumeroBalas(0);
-    l.Grado("11");
-    l.SistemaDesmotado("S");
-    l.IdTerceroDesmotadora(p.idFirmante);
-    l.NumeroPaquete(0);
-    l.NumeroPaqueteSSCC(0);
-    l.Añadir(true);
-    EXPECT_EQ(AnadirBalasALote(l.Id(), {balas[0], balas[1]}, true).anadidas, 2);
+    p.Lote({balas[0], balas[1]});
     return balas[1];
 }
 
